@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing, builds, then plays a game or runs every test.
+#   ./dev.sh play [kubrola|stakka]   build and start a game (kubrola by default)
+#   ./dev.sh test                    build and run every test, also under sanitizers
+#   ./dev.sh build                   build only (build/)
+#   ./dev.sh bench                   build and run the benchmarks
+#   ./dev.sh fuzz [seconds]          build the fuzz targets with clang and run each
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config clang
+  qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri mesa-utils
+  libsdl2-dev libsdl2-mixer-dev libassimp-dev libglm-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool timgm6mb-soundfont freepats fonts-liberation fonts-dejavu-core
+)
+
+install_packages() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc)
+
+build() { # build DIR [cmake options...]
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() {
+  build build
+  echo "== tests"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$jobs"
+
+  build build-asan -DGAMES_SANITIZE=address,undefined -DGAMES_WITH_BENCHMARKS=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+  echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+  build build-tsan -DGAMES_SANITIZE=thread -DGAMES_WITH_UI=OFF -DGAMES_WITH_BENCHMARKS=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+  echo "== network tests under ThreadSanitizer"
+  # ThreadSanitizer needs a fixed memory layout on kernels with wide address randomisation.
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    setarch "$(uname -m)" -R ctest --test-dir build-tsan -L net --output-on-failure -j "$jobs"
+}
+
+run_benchmarks() {
+  build build
+  local b
+  for b in build/bench/*; do
+    [ -x "$b" ] || continue
+    echo "== $b"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$b"
+  done
+}
+
+run_fuzzers() {
+  local seconds=${1:-60}
+  CXX=clang++ build build-fuzz -DGAMES_WITH_FUZZERS=ON -DGAMES_WITH_UI=OFF -DGAMES_WITH_BENCHMARKS=OFF
+  local f
+  for f in build-fuzz/fuzz/*; do
+    [ -x "$f" ] || continue
+    echo "== $f for ${seconds}s"
+    local corpus=build-fuzz/corpus/$(basename "$f")
+    mkdir -p "$corpus"
+    "$f" -max_total_time="$seconds" "$corpus" $(cat "$f.seeds" 2>/dev/null || true)
+  done
+}
+
+install_packages
+case "${1:-play}" in
+  play)
+    game=${2:-kubrola}
+    case "$game" in kubrola | stakka) ;; *) echo "usage: $0 play [kubrola|stakka]" >&2; exit 2 ;; esac
+    build build
+    cd "build/bin/$game"
+    exec "./$game"
+    ;;
+  test) run_tests ;;
+  build) build build ;;
+  bench) run_benchmarks ;;
+  fuzz) run_fuzzers "${2:-60}" ;;
+  *) echo "usage: $0 play [kubrola|stakka] | test | build | bench | fuzz [seconds]" >&2; exit 2 ;;
+esac
