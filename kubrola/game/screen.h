@@ -1,0 +1,12 @@
+#pragma once
+
+// The screen that is showing; the values are fixed because other modules index by them.
+enum class Screen : int {
+    MainMenu = 0,
+    SelectGame = 1,
+    Playing = 2,
+    GameOver = 3,
+    Paused = 4,
+    HighScores = 5,
+    GameInfo = 6,
+};
