@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/device/device.h"
+
+// One loaded .x model: its mesh and, per subset, the material and the texture (empty where the
+// subset has none or its picture failed to load).
+struct MeshModel {
+    Mesh mesh;
+    std::vector<Material> materials;
+    std::vector<Texture> textures;
+    std::uint32_t materialCount = 0;
+};
+
+// Clears the model, then loads the mesh at path. Each subset's ambient colour is set to its
+// diffuse colour and its texture is loaded from textureFolder + "/" + the file's texture name
+// (backslashes become the platform separator). Only a failing mesh load fails.
+int loadModel(Device& device, MeshModel& model, const std::string& path,
+              const std::string& textureFolder = "Graphics");
+
+// For each subset in order: its material, its texture on stage 0 (none allowed), its triangles.
+void drawModel(Device& device, const MeshModel& model);
+
+// Releases everything the model holds and clears it; a second call does nothing.
+void releaseModel(MeshModel& model);

@@ -1,0 +1,7 @@
+#include "platform/device/device_math.h"
+
+#include <gtest/gtest.h>
+
+TEST(DeviceMath, Placeholder) {
+    EXPECT_EQ(matrixIdentity(), Matrix{});
+}
