@@ -1,0 +1,92 @@
+#include "platform/audio/sdl_sound_device.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+WaveData shortBeep() {
+    WaveData wave;
+    wave.formatTag = 1;
+    wave.channels = 1;
+    wave.samplesPerSecond = 11025;
+    wave.avgBytesPerSecond = 11025;
+    wave.blockAlign = 1;
+    wave.bitsPerSample = 8;
+    for (int i = 0; i < 2000; ++i) {
+        wave.samples.push_back(std::uint8_t(i % 32 < 16 ? 96 : 160));
+    }
+    return wave;
+}
+
+// A MIDI file of one short note, so that a natural end comes quickly.
+std::string writeShortMidi() {
+    std::string name = "/tmp/kubrola-sdl-test-" + std::to_string(::getpid()) + ".mid";
+    const unsigned char bytes[] = {'M',  'T',  'h',  'd', 0, 0,  0, 6,
+                                   0,    0,    0,    1,   0, 96,  // format 0, one track, 96 ticks
+                                   'M',  'T',  'r',  'k', 0, 0,  0, 12,  // track of 12 bytes
+                                   0x00, 0x90, 60,   100,                // note on
+                                   0x30, 0x80, 60,   0,                  // note off after an eighth
+                                   0x00, 0xff, 0x2f, 0x00};              // end of track
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    return name;
+}
+
+TEST(SdlSoundDevice, PlaysEffectsAndRefusesBadOnes) {
+    SdlSoundDevice device;
+    ASSERT_TRUE(device.open()) << "the dummy audio driver always opens";
+    EXPECT_TRUE(device.loadEffect(3, shortBeep()));
+    EXPECT_TRUE(device.playEffect(3));
+    EXPECT_TRUE(device.playEffect(3)) << "replaying restarts the slot";
+    EXPECT_FALSE(device.playEffect(4)) << "never loaded";
+
+    WaveData compressed = shortBeep();
+    compressed.formatTag = 2;
+    WaveData odd = shortBeep();
+    odd.bitsPerSample = 12;
+    WaveData empty = shortBeep();
+    empty.samples.clear();
+    for (const WaveData& bad : {compressed, odd, empty}) {
+        EXPECT_FALSE(device.loadEffect(2, bad));
+    }
+    EXPECT_FALSE(device.loadEffect(0, shortBeep()));
+    EXPECT_FALSE(device.loadEffect(7, shortBeep()));
+}
+
+TEST(SdlSoundDevice, ReportsNaturalEndApartFromStop) {
+    SdlSoundDevice device;
+    ASSERT_TRUE(device.open());
+    std::atomic<int> lastCode{0};
+    std::atomic<int> ends{0};
+    device.setTrackEndHandler([&](int code) {
+        lastCode = code;
+        ++ends;
+    });
+    EXPECT_FALSE(device.openMusic("no/such/track.mid"));
+    device.playMusic();  // nothing open: silently nothing
+
+    std::string track = writeShortMidi();
+    ASSERT_TRUE(device.openMusic(track));
+    device.playMusic();
+    device.stopMusic();
+    EXPECT_EQ(lastCode.load(), SdlSoundDevice::kTrackAborted);
+
+    int before = ends;
+    device.playMusic();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ends == before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(lastCode.load(), SdlSoundDevice::kTrackCompleted);
+    device.closeMusic();
+    std::remove(track.c_str());
+}
+
+}  // namespace
