@@ -1,0 +1,443 @@
+#include "platform/app/game_application.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLFunctions>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+
+#include "platform/app/app_windows.h"
+#include "platform/app/device_dialog.h"
+
+namespace {
+
+constexpr int kGlMajor = 3;
+constexpr int kGlMinor = 3;
+constexpr int kDepthBits = 24;
+// While no frames can be made the loop only polls, instead of spinning.
+constexpr int kIdlePollMs = 15;
+
+AppClock::TimeSource steadyClock() {
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    return [timer] { return static_cast<double>(timer->nsecsElapsed()) * 1e-9; };
+}
+
+QSurfaceFormat deviceFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(kGlMajor, kGlMinor);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(kDepthBits);
+    format.setStencilBufferSize(0);
+    return format;
+}
+
+}  // namespace
+
+GameApplication::GameApplication(RenderBackend backend, AppClock::TimeSource realTime)
+    : backend_(backend), clock_(realTime ? std::move(realTime) : steadyClock()) {
+    frameTimer_.setInterval(0);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { frame(); });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (!shutDown_ && mainWindow_ && mainWindow_->isVisible()) {
+                    dispatch({state == Qt::ApplicationActive ? MessageKind::FocusGained
+                                                             : MessageKind::FocusLost});
+                }
+            });
+}
+
+GameApplication::~GameApplication() {
+    if (mainWindow_) {
+        delete mainWindow_.data();
+    }
+}
+
+AppResult GameApplication::Create() {
+    if (QGuiApplication::screens().isEmpty()) {
+        showFailureBox(kAppNoCompatibleDevices, FailureBox::Error);
+        return kAppNoCompatibleDevices;
+    }
+    createWindow();
+    AppResult result = OneTimeSceneInit();
+    if (appFailed(result)) {
+        showFailureBox(result, FailureBox::Error);
+        shutdown();
+        return result;
+    }
+    result = createDevice(choice_.software);
+    if (!appFailed(result)) {
+        result = initialiseDevice();
+    }
+    if (appFailed(result) && !choice_.software) {
+        // The hardware device or its objects failed: go on with the software device.
+        releaseDevice();
+        showFailureBox(result, FailureBox::Warning);
+        choice_.software = true;
+        result = createDevice(true);
+        if (!appFailed(result)) {
+            result = initialiseDevice();
+        }
+    }
+    if (appFailed(result)) {
+        releaseDevice();
+        showFailureBox(result, FailureBox::Error);
+        shutdown();
+        return result;
+    }
+    clock_.reset();
+    lastFrameTime_ = 0.0;
+    frameRate_.reset(clock_.realNow());
+    frameTimer_.start();
+    return kAppOk;
+}
+
+int GameApplication::Run() {
+    if (shutDown_) {
+        return 0;
+    }
+    return QCoreApplication::exec();
+}
+
+void GameApplication::createWindow() {
+    mainWindow_ = new MainWindow(*this);
+    mainWindow_->setWindowTitle(windowTitle_);
+    mainWindow_->setMinimumSize(kMinimumTrackSize, kMinimumTrackSize);
+    mainWindow_->setObjectName(QStringLiteral("D3D Window"));
+
+    QMenuBar* bar = mainWindow_->menuBar();
+    bar->setObjectName(QStringLiteral("menu%1").arg(kMenuResource));
+    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
+    auto addCommand = [this](QWidget* menu, const QString& text, int id) {
+        auto* action = new QAction(text, menu);
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] {
+            dispatch({MessageKind::Command, id});
+        });
+        menu->addAction(action);
+    };
+    addCommand(options, QStringLiteral("Change video mode..."), kCmdChangeDevice);
+    addCommand(options, QStringLiteral("Dynamic/static background"), kCmdToggleBackground);
+    addCommand(options, QStringLiteral("Music on/off"), kCmdToggleMusic);
+    addCommand(bar, QStringLiteral("&Help"), kCmdHelp);
+    // An open menu stands for the menu loop: the clock stops until it closes.
+    connect(options, &QMenu::aboutToShow, this, [this] { dispatch({MessageKind::EnterMenuLoop}); });
+    connect(options, &QMenu::aboutToHide, this, [this] { dispatch({MessageKind::ExitMenuLoop}); });
+
+    renderWindow_ = new RenderWindow(*this);
+    renderWindow_->setFormat(deviceFormat());
+    QWidget* container = QWidget::createWindowContainer(renderWindow_, mainWindow_);
+    container->setFocusPolicy(Qt::StrongFocus);
+    container->setMinimumSize(1, 1);
+    mainWindow_->setCentralWidget(container);
+    mainWindow_->setFocusProxy(container);
+    mainWindow_->resize(creationClientSize_.width(),
+                        creationClientSize_.height() + bar->sizeHint().height());
+    if (backend_ == RenderBackend::OpenGL) {
+        mainWindow_->winId();  // native windows now, so the context can be made current
+        renderWindow_->create();
+    }
+}
+
+AppResult GameApplication::createDevice(bool software) {
+    if (backend_ == RenderBackend::Offscreen) {
+        return deviceCreated();
+    }
+    if (software) {
+        qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+    }
+    context_ = std::make_unique<QOpenGLContext>();
+    context_->setFormat(deviceFormat());
+    if (!context_->create()) {
+        context_.reset();
+        return kAppNoCompatibleDevices;
+    }
+    const QSurfaceFormat got = context_->format();
+    if (got.majorVersion() * 10 + got.minorVersion() < kGlMajor * 10 + kGlMinor) {
+        context_.reset();
+        return kAppHalNotCompatible;
+    }
+    if (!context_->makeCurrent(renderWindow_)) {
+        context_.reset();
+        return kAppFail;
+    }
+    return deviceCreated();
+}
+
+AppResult GameApplication::initialiseDevice() {
+    makeCurrent();
+    objectsInitialised_ = true;
+    AppResult result = InitDeviceObjects();
+    if (!appFailed(result)) {
+        result = RestoreDeviceObjects();
+    }
+    deviceReady_ = !appFailed(result);
+    needsReset_ = false;
+    return result;
+}
+
+void GameApplication::releaseDevice() {
+    makeCurrent();
+    if (objectsInitialised_) {
+        InvalidateDeviceObjects();
+        DeleteDeviceObjects();
+        objectsInitialised_ = false;
+    }
+    if (context_ || backend_ == RenderBackend::Offscreen) {
+        deviceReleasing();
+    }
+    if (context_) {
+        context_->doneCurrent();
+        context_.reset();
+    }
+    deviceReady_ = false;
+}
+
+AppResult GameApplication::resetDevice() {
+    makeCurrent();
+    InvalidateDeviceObjects();
+    const AppResult result = RestoreDeviceObjects();
+    deviceReady_ = !appFailed(result);
+    return appFailed(result) ? kAppResetFailed : kAppOk;
+}
+
+AppResult GameApplication::changeDevice(const DeviceChoice& choice) {
+    releaseDevice();
+    choice_ = choice;
+    AppResult result = createDevice(choice_.software);
+    if (!appFailed(result)) {
+        result = initialiseDevice();
+    }
+    return appFailed(result) ? kAppResetFailed : kAppOk;
+}
+
+void GameApplication::makeCurrent() {
+    if (context_ && renderWindow_) {
+        context_->makeCurrent(renderWindow_);
+    }
+}
+
+QMainWindow* GameApplication::mainWindow() const {
+    return mainWindow_.data();
+}
+QWindow* GameApplication::renderWindow() const {
+    return renderWindow_;
+}
+
+bool GameApplication::windowVisible() const {
+    return mainWindow_ && mainWindow_->isVisible();
+}
+
+QSize GameApplication::backBufferSize() const {
+    if (backend_ == RenderBackend::Offscreen || !renderWindow_) {
+        return offscreenSize_;
+    }
+    const QSize size = renderWindow_->size() * renderWindow_->devicePixelRatio();
+    return size.isEmpty() ? creationClientSize_ : size;
+}
+
+void GameApplication::showMainWindowRestored() {
+    if (!mainWindow_) {
+        return;
+    }
+    applyWindowMode();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+}
+
+void GameApplication::applyWindowMode() {
+    if (choice_.windowed) {
+        mainWindow_->menuBar()->show();
+        mainWindow_->showNormal();
+        if (windowedGeometry_.isValid()) {
+            mainWindow_->setGeometry(windowedGeometry_);
+        }
+        return;
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (choice_.screenIndex >= 0 && choice_.screenIndex < screens.size()) {
+        mainWindow_->setScreen(screens[choice_.screenIndex]);
+    }
+    // Fullscreen has no menu bar; the arrow cursor stays on the surface.
+    mainWindow_->menuBar()->hide();
+    mainWindow_->showFullScreen();
+    // Without a window manager the request alone changes nothing; cover the screen directly.
+    mainWindow_->setGeometry(mainWindow_->screen()->geometry());
+}
+
+void GameApplication::toggleFullscreen() {
+    if (choice_.windowed) {
+        windowedGeometry_ = mainWindow_->geometry();
+    }
+    choice_.windowed = !choice_.windowed;
+    applyWindowMode();
+    needsReset_ = true;
+}
+
+void GameApplication::Pause(bool pause) {
+    if (pause) {
+        ++pauseCount_;
+    } else if (pauseCount_ > 0) {
+        --pauseCount_;
+    } else {
+        return;
+    }
+    clock_.stop(pause);
+}
+
+void GameApplication::dispatch(const WindowMessage& message) {
+    if (shutDown_) {
+        return;
+    }
+    if (message.kind == MessageKind::FocusLost) {
+        keyboard_.releaseAll();  // the releases will go to another window
+    }
+    MsgProc(message);
+}
+
+void GameApplication::postMessage(WindowMessage message) {
+    QMetaObject::invokeMethod(
+        this, [this, message] { dispatch(message); }, Qt::QueuedConnection);
+}
+
+long GameApplication::MsgProc(const WindowMessage& message) {
+    switch (message.kind) {
+        case MessageKind::Command:
+            if (message.param == kCmdChangeDevice) {
+                runDeviceDialog();
+            } else if (message.param == kCmdToggleFullscreen && deviceReady_) {
+                toggleFullscreen();
+            }
+            break;
+        case MessageKind::EnterMenuLoop:
+            Pause(true);
+            break;
+        case MessageKind::ExitMenuLoop:
+            Pause(false);
+            break;
+        case MessageKind::Minimized:
+            active_ = false;
+            break;
+        case MessageKind::Restored:
+            active_ = true;
+            break;
+        case MessageKind::Resized:
+            needsReset_ = deviceReady_;
+            break;
+        case MessageKind::Close:
+            shutdown();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+bool GameApplication::frame() {
+    frameTimer_.setInterval(active_ && ready() ? 0 : kIdlePollMs);
+    if (shutDown_ || !active_ || !ready()) {
+        return false;
+    }
+    if (backend_ == RenderBackend::OpenGL && !renderWindow_->isExposed()) {
+        return false;
+    }
+    makeCurrent();
+    if (needsReset_) {
+        needsReset_ = false;
+        const AppResult reset = resetDevice();
+        if (appFailed(reset)) {
+            reportAndClose(reset);
+        }
+        return false;
+    }
+    const double t = clock_.now();
+    if (t - lastFrameTime_ == 0.0) {
+        return false;
+    }
+    lastFrameTime_ = t;
+    if (appFailed(FrameMove()) || appFailed(Render())) {
+        requestClose();  // a failing frame ends the program without a box
+        return false;
+    }
+    frameRate_.countFrame(clock_.realNow());
+    if (context_) {
+        context_->swapBuffers(renderWindow_);
+    }
+    return true;
+}
+
+void GameApplication::reportAndClose(AppResult result) {
+    showFailureBox(result, FailureBox::Error);
+    requestClose();
+}
+
+void GameApplication::requestClose() {
+    if (!shutDown_) {
+        QMetaObject::invokeMethod(
+            this, [this] { dispatch({MessageKind::Close}); }, Qt::QueuedConnection);
+    }
+}
+
+void GameApplication::runDeviceDialog() {
+    if (!mainWindow_ || backend_ == RenderBackend::Offscreen) {
+        return;
+    }
+    Pause(true);
+    QString renderer;
+    if (context_) {
+        makeCurrent();
+        const auto* name = context_->functions()->glGetString(GL_RENDERER);
+        renderer = name ? QString::fromLatin1(reinterpret_cast<const char*>(name)) : QString();
+    }
+    DeviceChoice chosen = choice_;
+    {
+        DeviceDialog dialog(enumerateAdapters(renderer), choice_, mainWindow_);
+        if (dialog.exec() == QDialog::Accepted) {
+            chosen = dialog.choice();
+        }
+    }
+    if (chosen.screenIndex != choice_.screenIndex || chosen.software != choice_.software) {
+        const AppResult result = changeDevice(chosen);
+        if (appFailed(result)) {
+            Pause(false);
+            reportAndClose(result);
+            return;
+        }
+    } else if (chosen.windowed != choice_.windowed) {
+        toggleFullscreen();
+    }
+    Pause(false);
+}
+
+void GameApplication::shutdown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    frameTimer_.stop();
+    releaseDevice();
+    FinalCleanup();
+    if (mainWindow_) {
+        mainWindow_->hide();
+        mainWindow_->deleteLater();
+        renderWindow_ = nullptr;
+    }
+    emit closed();
+    QCoreApplication::exit(0);
+}
+
+void GameApplication::showFailureBox(AppResult result, FailureBox kind) {
+    const QString text =
+        QString::fromLatin1(failureMessage(result)) + QString::fromLatin1(failureClosing(kind));
+    QWidget* parent = mainWindow_ && mainWindow_->isVisible() ? mainWindow_.data() : nullptr;
+    if (kind == FailureBox::Error) {
+        QMessageBox::critical(parent, windowTitle_, text);
+    } else {
+        QMessageBox::warning(parent, windowTitle_, text);
+    }
+}

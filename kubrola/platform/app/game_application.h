@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRect>
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtCore/QTimer>
+#include <memory>
+
+#include "platform/app/app_clock.h"
+#include "platform/app/frame_rate_meter.h"
+#include "platform/app/keyboard_state.h"
+#include "platform/app/result_codes.h"
+#include "platform/app/window_message.h"
+
+class QMainWindow;
+class QOpenGLContext;
+class QWindow;
+class MainWindow;
+class RenderWindow;
+
+// Where frames go. Offscreen makes no GL context: the hooks, clock and messages run as usual,
+// which lets tests and tools drive an application without a display.
+enum class RenderBackend { OpenGL, Offscreen };
+
+// The rendering device the kit runs on: a choice the "Select Device" dialog makes.
+struct DeviceChoice {
+    int screenIndex = 0;
+    bool software = false;
+    bool windowed = true;
+    QSize fullscreenSize;
+};
+
+// Application kit over Qt: creates the hidden window with its menu and rendering surface, the
+// OpenGL context ("device"), runs the frame loop on the application clock, carries the device
+// through resets and device changes, and reports hook failures in message boxes. A game
+// derives from it and supplies the hooks; each returns a result code, negative = failure.
+class GameApplication : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GameApplication(RenderBackend backend = RenderBackend::OpenGL,
+                             AppClock::TimeSource realTime = {});
+    ~GameApplication() override;
+    GameApplication(const GameApplication&) = delete;
+    GameApplication& operator=(const GameApplication&) = delete;
+
+    // Start-up: window (hidden) and menu, OneTimeSceneInit, the device with InitDeviceObjects
+    // and RestoreDeviceObjects, the clock. A failure has been reported in a box when it returns.
+    AppResult Create();
+    // Runs the event loop until the window closes; returns the exit code.
+    int Run();
+    // Nested pause: frames stop and the clock stands still while the count is above zero.
+    void Pause(bool pause);
+    // The kit's own handling of a window message; games override it and call this one last.
+    virtual long MsgProc(const WindowMessage& message);
+    // Delivers a message on the window's thread; safe to call from any thread.
+    void postMessage(WindowMessage message);
+
+    // Makes one frame when the application is active and ready; returns whether one was made.
+    bool frame();
+    // Asks the window to close, as its close box does.
+    void requestClose();
+
+    double appTime() const { return clock_.now(); }
+    float framesPerSecond() const { return frameRate_.framesPerSecond(); }
+    const HeldKeys& heldKeys() const { return keyboard_; }
+    KeyboardState& keyboard() { return keyboard_; }
+    bool windowVisible() const;
+    bool fullscreen() const { return !choice_.windowed; }
+    bool active() const { return active_; }
+    bool ready() const { return deviceReady_ && pauseCount_ == 0; }
+    QMainWindow* mainWindow() const;
+    QWindow* renderWindow() const;
+    QOpenGLContext* glContext() const { return context_.get(); }
+    // Pixel size of the frames drawn, the viewport of RestoreDeviceObjects.
+    QSize backBufferSize() const;
+    // Overrides the back-buffer size of the offscreen backend.
+    void setOffscreenSize(QSize size) { offscreenSize_ = size; }
+
+signals:
+    void closed();
+
+protected:
+    virtual AppResult OneTimeSceneInit() { return kAppOk; }
+    virtual AppResult InitDeviceObjects() { return kAppOk; }
+    virtual AppResult RestoreDeviceObjects() { return kAppOk; }
+    virtual AppResult FrameMove() { return kAppOk; }
+    virtual AppResult Render() { return kAppOk; }
+    virtual AppResult InvalidateDeviceObjects() { return kAppOk; }
+    virtual AppResult DeleteDeviceObjects() { return kAppOk; }
+    virtual AppResult FinalCleanup() { return kAppOk; }
+    // Called with the new context current, before InitDeviceObjects, and before the context is
+    // released: a game builds and drops its drawing objects over the context here.
+    virtual AppResult deviceCreated() { return kAppOk; }
+    virtual void deviceReleasing() {}
+    // Shows a failure box; tests override it to collect the boxes instead.
+    virtual void showFailureBox(AppResult result, FailureBox kind);
+    // Shows the main window restored; InitDeviceObjects calls it as its last step.
+    void showMainWindowRestored();
+    void makeCurrent();
+
+    // Settings a game may change in its constructor, before Create.
+    QString windowTitle_ = QStringLiteral("D3D8 Application");
+    QSize creationClientSize_{400, 300};
+    bool showCursorWhenFullscreen_ = false;
+    static constexpr int kMinimumTrackSize = 100;
+
+private:
+    friend class MainWindow;
+    friend class RenderWindow;
+    void createWindow();
+    AppResult createDevice(bool software);
+    AppResult initialiseDevice();
+    void releaseDevice();
+    AppResult resetDevice();
+    AppResult changeDevice(const DeviceChoice& choice);
+    void toggleFullscreen();
+    void applyWindowMode();
+    void runDeviceDialog();
+    void shutdown();
+    void dispatch(const WindowMessage& message);
+    void reportAndClose(AppResult result);
+
+    RenderBackend backend_;
+    AppClock clock_;
+    FrameRateMeter frameRate_;
+    KeyboardState keyboard_;
+    DeviceChoice choice_;
+    QPointer<MainWindow> mainWindow_;
+    RenderWindow* renderWindow_ = nullptr;  // owned by its container in the main window
+    std::unique_ptr<QOpenGLContext> context_;
+    QTimer frameTimer_;
+    QSize offscreenSize_{640, 480};
+    QRect windowedGeometry_;
+    double lastFrameTime_ = 0.0;
+    int pauseCount_ = 0;
+    bool active_ = true;
+    bool deviceReady_ = false;
+    bool needsReset_ = false;
+    bool shutDown_ = false;
+    bool objectsInitialised_ = false;
+};

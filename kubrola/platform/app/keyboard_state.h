@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+
+#include "game/held_keys.h"
+
+// Which keys are down, by virtual-key code, kept from the window's press and release events.
+// Codes outside 0..255 are ignored, so a stray event cannot index out of range.
+class KeyboardState final : public HeldKeys {
+public:
+    static constexpr int kKeyCount = 256;
+
+    void press(int virtualKey);
+    void release(int virtualKey);
+    // Forgets every held key; the window loses its focus and will not see the releases.
+    void releaseAll();
+    bool isKeyDown(int virtualKey) const override;
+
+private:
+    std::array<bool, kKeyCount> down_{};
+};
