@@ -1,0 +1,143 @@
+#pragma once
+// The five messages two stakka instances exchange: layouts, sizes and their little-endian
+// encoding. Every message is a fixed-size record whose size follows from its type byte.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace wire {
+
+enum class MessageType : std::uint8_t {
+    kBoard = 0,
+    kPiece = 1,
+    kPenalty = 2,
+    kStats = 3,
+    kSettings = 4,
+};
+
+inline constexpr int kMessageTypeCount = 5;
+inline constexpr int kHeaderSize = 4;  // type byte and three padding bytes sent as zero
+inline constexpr int kBoardCells = 200;
+
+inline constexpr int kBoardMessageSize = kHeaderSize + kBoardCells * 4;  // 804
+inline constexpr int kPieceMessageSize = kHeaderSize + 6 * 4;            // 28
+inline constexpr int kPenaltyMessageSize = kHeaderSize + 1 * 4;          // 8
+inline constexpr int kStatsMessageSize = kHeaderSize + 5 * 4;            // 24
+inline constexpr int kSettingsMessageSize = kHeaderSize + 17 * 4;        // 72
+inline constexpr int kLargestMessageSize = kBoardMessageSize;
+
+// Checked before any handler runs: a type byte indexes this table only when below
+// kMessageTypeCount.
+inline constexpr std::array<int, kMessageTypeCount> kMessageSizes = {
+    kBoardMessageSize, kPieceMessageSize, kPenaltyMessageSize, kStatsMessageSize,
+    kSettingsMessageSize};
+
+inline constexpr bool IsKnownType(std::uint8_t type) {
+    return type < kMessageTypeCount;
+}
+
+// Piece slots of a PieceMessage.
+inline constexpr std::int32_t kSlotCurrent = 0;
+inline constexpr std::int32_t kSlotNext = 1;
+inline constexpr std::int32_t kSlotGhost = 2;
+
+// The sender's board-0 cells, column-major (cell of column c, row r at c * 20 + r).
+struct BoardMessage {
+    std::array<std::int32_t, kBoardCells> cells{};
+};
+
+struct PieceMessage {
+    std::int32_t slot = 0;
+    std::int32_t kind = 0;
+    std::int32_t rotation = 0;
+    std::int32_t block = 0;
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+};
+
+struct PenaltyMessage {
+    std::int32_t rows = 0;
+};
+
+struct StatsMessage {
+    std::int32_t score = 0;
+    std::int32_t pieces = 0;
+    std::int32_t rows = 0;
+    std::int32_t level = 0;
+    std::int32_t speed = 0;
+};
+
+// Fields in wire order; names are the settings keys.
+struct SettingsMessage {
+    std::int32_t paused = 0;
+    std::int32_t preview = 0;
+    std::int32_t game_over = 0;
+    std::int32_t lineup = 0;
+    std::int32_t ghost = 0;
+    std::int32_t penalty = 0;
+    std::int32_t speedup = 0;
+    std::int32_t start = 0;
+    std::int32_t level_mode = 0;
+    std::int32_t level_reset = 0;
+    std::int32_t level_free = 0;
+    std::int32_t level_rows = 0;
+    std::int32_t level_start = 0;
+    std::int32_t penalty_free = 0;
+    std::int32_t speed_initial = 0;
+    std::int32_t speed_final = 0;
+    std::int32_t speed_pieces = 0;
+};
+
+using BoardBytes = std::array<std::uint8_t, kBoardMessageSize>;
+using PieceBytes = std::array<std::uint8_t, kPieceMessageSize>;
+using PenaltyBytes = std::array<std::uint8_t, kPenaltyMessageSize>;
+using StatsBytes = std::array<std::uint8_t, kStatsMessageSize>;
+using SettingsBytes = std::array<std::uint8_t, kSettingsMessageSize>;
+
+inline void PutInt(std::uint8_t* at, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    at[0] = static_cast<std::uint8_t>(bits);
+    at[1] = static_cast<std::uint8_t>(bits >> 8);
+    at[2] = static_cast<std::uint8_t>(bits >> 16);
+    at[3] = static_cast<std::uint8_t>(bits >> 24);
+}
+
+inline std::int32_t GetInt(const std::uint8_t* at) {
+    const std::uint32_t bits = std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 |
+                               std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
+    return static_cast<std::int32_t>(bits);
+}
+
+// Writes the header and then one int per field from offset 4 on.
+template <std::size_t N>
+inline std::array<std::uint8_t, N> EncodeFields(MessageType type,
+                                                std::span<const std::int32_t> fields) {
+    std::array<std::uint8_t, N> bytes{};
+    bytes[0] = static_cast<std::uint8_t>(type);
+    for (std::size_t i = 0; i < fields.size() && kHeaderSize + 4 * i + 4 <= N; ++i) {
+        PutInt(bytes.data() + kHeaderSize + 4 * i, fields[i]);
+    }
+    return bytes;
+}
+
+// The field at index i of a message body (after the header).
+inline std::int32_t Field(std::span<const std::uint8_t> message, std::size_t i) {
+    return GetInt(message.data() + kHeaderSize + 4 * i);
+}
+
+BoardBytes Encode(const BoardMessage& message);
+PieceBytes Encode(const PieceMessage& message);
+PenaltyBytes Encode(const PenaltyMessage& message);
+StatsBytes Encode(const StatsMessage& message);
+SettingsBytes Encode(const SettingsMessage& message);
+
+// Each decoder reads a message of exactly its type's size (the codec checks the size first).
+BoardMessage DecodeBoard(std::span<const std::uint8_t, kBoardMessageSize> bytes);
+PieceMessage DecodePiece(std::span<const std::uint8_t, kPieceMessageSize> bytes);
+PenaltyMessage DecodePenalty(std::span<const std::uint8_t, kPenaltyMessageSize> bytes);
+StatsMessage DecodeStats(std::span<const std::uint8_t, kStatsMessageSize> bytes);
+SettingsMessage DecodeSettings(std::span<const std::uint8_t, kSettingsMessageSize> bytes);
+
+}  // namespace wire

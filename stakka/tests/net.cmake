@@ -1,0 +1,9 @@
+# Network play: pure tests (label net, no Qt) also run under ThreadSanitizer.
+if(TARGET stakka_net)
+  games_add_test(stakka_wire_format_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/wire_format_test.cpp LIBS stakka_net LABELS net)
+  games_add_test(stakka_message_codec_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/message_codec_test.cpp LIBS stakka_net LABELS net)
+  games_add_test(stakka_net_endpoint_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_endpoint_test.cpp LIBS stakka_net LABELS net)
+endif()
