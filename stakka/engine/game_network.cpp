@@ -1,0 +1,149 @@
+#include <algorithm>
+
+#include "engine/game.h"
+#include "engine/piece_templates.h"
+
+namespace {
+
+// Received piece positions are clamped far outside the well but far from the int limits, so
+// frame arithmetic can never overflow; the cells drawn are the same.
+constexpr int32_t kPeerCoordinateLimit = 64;
+// Keeps the displayed (speed + 1) x 50 ms inside an int.
+constexpr int32_t kPeerSpeedLimit = 1000000;
+
+int32_t Flag(int32_t value) {
+    return value != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void Game::SetNetworkState(int connected, int role) {
+    net_connected = Flag(connected);
+    net_role = role == kRoleClient ? kRoleClient : kRoleServer;
+    active_link = &Link(net_role == kRoleClient ? kClientSendLink : kServerSendLink);
+    if (net_connected != 0 && net_role == kRoleServer) {
+        net_start_pending = 1;
+        net_start_ticks = 0;
+    }
+    if (net_connected == 0 && net_role == kRoleClient) {
+        client_on = 0;
+    }
+    for (Board& board : boards) {
+        board.dirty = 1;
+    }
+    ports_->Repaint(true);
+}
+
+void Game::SendSettings(bool start) {
+    if (!IsNetworkGame()) {
+        return;
+    }
+    const GameSettings& s = settings;
+    active_link->SendSettingsMessage(s.paused, s.preview, game_over, s.lineup, s.ghost, s.penalty,
+                                     s.speedup, start ? 1 : 0, s.level_mode, s.level_reset,
+                                     s.level_free, s.level_rows, s.level_start, s.penalty_free,
+                                     s.speed_initial, s.speed_final, s.speed_pieces);
+}
+
+void Game::SendProgress(bool with_current) {
+    if (!IsNetworkGame()) {
+        return;
+    }
+    const Board& local = boards[0];
+    if (board_changed != 0) {
+        active_link->SendBoardMessage();
+    }
+    active_link->SendStatsMessage(local.score, local.rows, local.pieces, local.level, local.speed);
+    SendPieces(with_current);
+}
+
+void Game::SendPieces(bool with_current) {
+    if (!IsNetworkGame()) {
+        return;
+    }
+    const Board& local = boards[0];
+    if (with_current) {
+        active_link->SendPieceMessage(local.current, kSlotCurrent);
+    }
+    if (settings.preview != 0) {
+        active_link->SendPieceMessage(local.next, kSlotNext);
+    }
+    if (settings.ghost != 0) {
+        active_link->SendPieceMessage(local.ghost, kSlotGhost);
+    }
+}
+
+void Game::ReceiveBoard(const std::array<int32_t, kBoardCells>& cells) {
+    Board& remote = boards[1];
+    std::transform(cells.begin(), cells.end(), remote.cells.begin(), SanitizeBlock);
+    remote.dirty = 1;
+}
+
+void Game::ReceivePiece(int32_t slot, int32_t kind, int32_t rotation, int32_t block, int32_t column,
+                        int32_t row) {
+    Board& remote = boards[1];
+    Piece* target = slot == kSlotCurrent ? &remote.current
+                    : slot == kSlotNext  ? &remote.next
+                    : slot == kSlotGhost ? &remote.ghost
+                                         : nullptr;
+    // An unknown kind has no template to copy: the message is refused like an unknown slot.
+    if (target == nullptr || !IsValidKind(kind)) {
+        return;
+    }
+    Piece piece = PieceTemplates()[kind];
+    piece.rotation = NormalRotation(rotation);
+    piece.block = SanitizeBlock(block);
+    piece.column = std::clamp(column, -kPeerCoordinateLimit, kPeerCoordinateLimit);
+    piece.row = std::clamp(row, -kPeerCoordinateLimit, kPeerCoordinateLimit);
+    *target = piece;
+}
+
+void Game::ReceivePenalty(int32_t count) {
+    Board& local = boards[0];
+    // AddGeneratedRows caps the count at the well's height and takes nothing below 0.
+    AddPenaltyRows(local, std::clamp(count, 0, kBoardRows));
+    active_link->SendBoardMessage();
+    local.dirty = 1;
+    ports_->Repaint(false);
+}
+
+void Game::ReceiveStats(int32_t score, int32_t pieces, int32_t rows, int32_t level, int32_t speed) {
+    Board& remote = boards[1];
+    remote.score = score;
+    remote.pieces = pieces;
+    remote.rows = rows;
+    remote.level = level;
+    remote.speed = std::clamp(speed, 0, kPeerSpeedLimit);
+}
+
+void Game::ReceiveSettings(const SharedSettings& shared) {
+    const bool was_running = game_over == 0;
+    GameSettings& s = settings;
+    s.paused = shared.paused;
+    s.preview = shared.preview;
+    game_over = Flag(shared.game_over);
+    s.lineup = shared.lineup;
+    s.ghost = shared.ghost;
+    s.penalty = shared.penalty;
+    s.speedup = shared.speedup;
+    s.level_mode = shared.level_mode;
+    s.level_reset = shared.level_reset;
+    s.level_free = shared.level_free;
+    s.level_rows = shared.level_rows;
+    s.level_start = shared.level_start;
+    s.penalty_free = shared.penalty_free;
+    s.speed_initial = shared.speed_initial;
+    s.speed_final = shared.speed_final;
+    s.speed_pieces = shared.speed_pieces;
+    SanitizeSettings(s);
+    if (shared.start != 0) {
+        NewGame();
+    } else if (game_over != 0 && was_running) {
+        // Only the message that ends a running game is the peer's loss: later settings
+        // messages repeat game_over = 1 and must not count another win.
+        boards[0].winner = 1;
+        boards[1].winner = 0;
+        EndGame();
+        ports_->Repaint(false);
+    }
+}
