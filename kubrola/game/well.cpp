@@ -2,6 +2,8 @@
 
 namespace {
 
+constexpr std::uint32_t kFullRowMask = (1u << kWellColumns) - 1u;
+
 constexpr std::array<PieceShape, kPieceKinds> kShapes = {{
     {{{0, 0}, {0, -1}, {0, 1}, {0, 2}}},    // 1: vertical bar
     {{{0, 0}, {1, 0}, {0, 1}, {0, 2}}},     // 2
@@ -229,31 +231,44 @@ void addToEffect(Well& well, const Cell& cell) {
     well.clearing.pushBack(cell);
 }
 
+// Moves the cubes of a full row into the vanishing effect and lowers every cube above it.
+void removeRow(Well& well, int row) {
+    std::size_t i = 0;
+    while (i < well.landed.size()) {
+        if (well.landed[i].row == row) {
+            addToEffect(well, well.landed[i]);
+            well.clearEffectProgress = 0.0f;
+            well.landed.removeSwapLast(i);  // the moved-in entry is examined next
+        } else {
+            ++i;
+        }
+    }
+    for (Cell& cell : well.landed) {
+        if (cell.row < row) {
+            cell.row += 1;
+            startDrop(cell);
+        }
+    }
+}
+
 }  // namespace
 
 int Well::clearFullRows() {
+    // One pass finds every full row: clearing a row shifts only the rows above it, which were
+    // examined before, so the rows still to come keep the fullness found here.
+    std::array<std::uint32_t, kWellRows + 1> columnsPerRow{};
+    for (const Cell& cell : landed) {
+        if (isInsideWell(cell.column, cell.row)) {
+            columnsPerRow[cell.row] |= 1u << (cell.column - 1);
+        }
+    }
     int cleared = 0;
     for (int row = 1; row <= kWellRows; ++row) {
-        if (!isRowFull(row)) {
+        if (columnsPerRow[row] != kFullRowMask) {
             continue;
         }
         ++cleared;
-        std::size_t i = 0;
-        while (i < landed.size()) {
-            if (landed[i].row == row) {
-                addToEffect(*this, landed[i]);
-                clearEffectProgress = 0.0f;
-                landed.removeSwapLast(i);  // the moved-in entry is examined next
-            } else {
-                ++i;
-            }
-        }
-        for (Cell& cell : landed) {
-            if (cell.row < row) {
-                cell.row += 1;
-                startDrop(cell);
-            }
-        }
+        removeRow(*this, row);
     }
     return cleared;
 }

@@ -18,6 +18,8 @@ struct Cell {
     float slideRightProgress = 0.0f;
     bool dropping = false;  // the landing rule waits for this on the falling piece
     float dropProgress = 0.0f;
+
+    bool operator==(const Cell&) const = default;
 };
 
 // A list of cubes with fixed capacity: it never allocates, so a running game never touches the
@@ -134,7 +136,7 @@ struct Well {
     void land();
     bool isRowFull(int row) const;
     // Removes every full row, shifts the rows above down and feeds the vanishing effect;
-    // returns the number of rows removed (0..4).
+    // returns the number of rows removed (at most 4 in play).
     int clearFullRows();
     // Empties landed at once; piece, pieceFalling and clearing stay as they are.
     void clearLanded();
