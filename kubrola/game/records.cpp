@@ -192,6 +192,14 @@ bool RecordFiles::saveScores(const ScoreBoard& board) const {
     return replaceFile(pathOf(kScoresFile), formatScores(board));
 }
 
+void loadRecords(Records& records, const RecordFiles& files) {
+    files.loadGameInfo(records.gameInfo);
+    files.loadScores(records.scores);
+    if (!files.loadOptions(records.options)) {
+        files.saveOptions(records.options);
+    }
+}
+
 int findScoreRank(const ScoreBoard& board, int mode, std::int32_t score) {
     if (!isPlayedTable(mode)) {
         return kNoScoreRank;

@@ -110,6 +110,10 @@ private:
     std::filesystem::path folder_;
 };
 
+// Start-up: the information text, the tables, then the options; "options.dat" is written with
+// the values held only when it could not be read, so a valid hand-edited file stays as it is.
+void loadRecords(Records& records, const RecordFiles& files);
+
 // The best place 0..9 whose score `score` beats strictly in the table of `mode`, or
 // kNoScoreRank; an equal score ranks below. Only the played tables take scores.
 int findScoreRank(const ScoreBoard& board, int mode, std::int32_t score);

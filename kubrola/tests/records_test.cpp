@@ -1,0 +1,451 @@
+#include "game/records.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "doubles/temp_folder.h"
+#include "game/virtual_keys.h"
+
+namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::filesystem::path(KUBROLA_FIXTURES) / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A folder holding one fixture under the name the game reads.
+struct FixtureFolder {
+    FixtureFolder(const std::string& fixtureName, const char* fileName) {
+        folder.write(fileName, fixture(fixtureName));
+    }
+    TempFolder folder;
+    RecordFiles files{folder.path()};
+};
+
+const ScoreEntry& entryAt(const ScoreBoard& board, int table, int place) {
+    return board.scoreTables[static_cast<std::size_t>(table)][static_cast<std::size_t>(place)];
+}
+
+// Table t holds entries 1000, 900, ..., 100 for every table.
+ScoreBoard descendingBoard() {
+    ScoreBoard board;
+    for (int t = 0; t < kScoreTableCount; ++t) {
+        for (int i = 0; i < kScoreTableEntries; ++i) {
+            ScoreEntry& entry =
+                board.scoreTables[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)];
+            entry.setName("P" + std::to_string(i));
+            entry.score = 1000 - 100 * i;
+        }
+    }
+    return board;
+}
+
+struct ScoreFileCase {
+    const char* fixture;
+    int table;
+    int place;
+    const char* name;
+    std::int32_t score;
+};
+
+class ScoreFile : public testing::TestWithParam<ScoreFileCase> {};
+
+TEST_P(ScoreFile, ReadsEntryAsExpected) {
+    const ScoreFileCase& c = GetParam();
+    FixtureFolder fixtureFolder(c.fixture, kScoresFile);
+    ScoreBoard board = descendingBoard();
+    fixtureFolder.files.loadScores(board);
+    EXPECT_EQ(entryAt(board, c.table, c.place).nameText(), c.name);
+    EXPECT_EQ(entryAt(board, c.table, c.place).score, c.score);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ScoreFile,
+    testing::Values(
+        // Game-written layout: names and scores alternate, table-major, CR LF.
+        ScoreFileCase{"scores_crlf.dat", 0, 0, "", 1000},
+        ScoreFileCase{"scores_crlf.dat", 0, 1, "T0E1", 990},
+        ScoreFileCase{"scores_crlf.dat", 2, 5, "T2E5", 2950},
+        ScoreFileCase{"scores_crlf.dat", 3, 8, "T3E8", 3920},
+        ScoreFileCase{"scores_lf.dat", 1, 0, "T1E0", 2000},
+        ScoreFileCase{"scores_lf.dat", 3, 8, "T3E8", 3920},
+        ScoreFileCase{"scores_extra_lines.dat", 3, 8, "T3E8", 3920},
+        // 29 characters are taken and the rest of the line is skipped, so the entries after
+        // an overlong name stay in step.
+        ScoreFileCase{"scores_long_name.dat", 0, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012", 1234},
+        ScoreFileCase{"scores_long_name.dat", 0, 1, "NEXT", 77},
+        ScoreFileCase{"scores_bad_numbers.dat", 0, 0, "A", 0},
+        ScoreFileCase{"scores_bad_numbers.dat", 0, 1, "B", kMax},
+        ScoreFileCase{"scores_bad_numbers.dat", 0, 2, "C", kMin},
+        // An empty score line is a score of 0; the next name is not taken as a number.
+        ScoreFileCase{"scores_bad_numbers.dat", 0, 3, "D", 0},
+        ScoreFileCase{"scores_bad_numbers.dat", 0, 4, "E", 42},
+        ScoreFileCase{"scores_bad_numbers.dat", 0, 5, "F", -17},
+        ScoreFileCase{"scores_bad_numbers.dat", 0, 6, "", 0},
+        // Entries a short file does not reach are empty, whatever was held before.
+        ScoreFileCase{"scores_short.dat", 0, 1, "BOB", 4000},
+        ScoreFileCase{"scores_short.dat", 0, 2, "", 0},
+        ScoreFileCase{"scores_short.dat", 3, 9, "", 0},
+        ScoreFileCase{"scores_no_line_end.dat", 0, 0, "LONE", 0},
+        ScoreFileCase{"scores_no_line_end.dat", 1, 0, "", 0}));
+
+TEST(Records, MissingScoreFileEmptiesEveryEntry) {
+    TempFolder folder;
+    ScoreBoard board = descendingBoard();
+    RecordFiles(folder.path()).loadScores(board);
+    for (const ScoreTable& table : board.scoreTables) {
+        for (const ScoreEntry& entry : table) {
+            EXPECT_EQ(entry.nameText(), "");
+            EXPECT_EQ(entry.score, 0);
+        }
+    }
+}
+
+TEST(Records, BinaryGarbageGivesNamesThatFitTheirBuffer) {
+    for (const char* name : {"scores_binary.dat", "gameinfo_long_line.txt", "options_binary.dat"}) {
+        ScoreBoard board;
+        parseScores(fixture(name), board);
+        for (const ScoreTable& table : board.scoreTables) {
+            for (const ScoreEntry& entry : table) {
+                EXPECT_LE(entry.nameText().size(), std::size_t{kNameCharsRead}) << name;
+                EXPECT_EQ(entry.name.back(), '\0') << name;
+            }
+        }
+    }
+}
+
+TEST(Records, WrittenScoresReadBackToTheSameFortyEntries) {
+    TempFolder folder;
+    RecordFiles files(folder.path());
+    ScoreBoard written;
+    int n = 0;
+    for (ScoreTable& table : written.scoreTables) {
+        for (ScoreEntry& entry : table) {
+            // Empty names, leading blanks, the longest typed name and negative scores too.
+            const std::string names[] = {"", "  LEAD", "ABCDEFGHIJKLMNOP", "X" + std::to_string(n)};
+            entry.setName(names[n % 4]);
+            entry.score = (n % 5 == 0 ? -1 : 1) * n * 1237;
+            ++n;
+        }
+    }
+    ASSERT_TRUE(files.saveScores(written));
+    const std::string text = folder.read(kScoresFile);
+    EXPECT_EQ(text.substr(0, 6), "\r\n0\r\n ");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 80);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 80);
+
+    ScoreBoard read;
+    files.loadScores(read);
+    for (int t = 0; t < kScoreTableCount; ++t) {
+        for (int i = 0; i < kScoreTableEntries; ++i) {
+            EXPECT_EQ(entryAt(read, t, i).nameText(), entryAt(written, t, i).nameText());
+            EXPECT_EQ(entryAt(read, t, i).score, entryAt(written, t, i).score);
+        }
+    }
+}
+
+struct OptionsCase {
+    const char* fixture;
+    bool read;
+    std::int32_t dynamicBackground;
+    std::int32_t musicOn;
+};
+
+class OptionsFile : public testing::TestWithParam<OptionsCase> {};
+
+TEST_P(OptionsFile, ReadsValuesAndKeepsDefaultsForWhatIsMissing) {
+    const OptionsCase& c = GetParam();
+    FixtureFolder fixtureFolder(c.fixture, kOptionsFile);
+    Options options{7, 7};
+    EXPECT_EQ(fixtureFolder.files.loadOptions(options), c.read);
+    EXPECT_EQ(options.dynamicBackground, c.dynamicBackground);
+    EXPECT_EQ(options.musicOn, c.musicOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, OptionsFile,
+                         testing::Values(OptionsCase{"options_zero.dat", true, 0, 0},
+                                         OptionsCase{"options_odd_values.dat", true, 2, -7},
+                                         OptionsCase{"options_huge.dat", true, kMax, 0},
+                                         OptionsCase{"options_spread.dat", true, 1, 0},
+                                         OptionsCase{"options_one_number.dat", false, 0, 1},
+                                         OptionsCase{"options_not_numbers.dat", false, 1, 1},
+                                         OptionsCase{"options_binary.dat", false, 1, 1}));
+
+TEST(Records, StartUpCreatesMissingOptionsWithDefaults) {
+    TempFolder folder;
+    Records records;
+    loadRecords(records, RecordFiles(folder.path()));
+    EXPECT_EQ(folder.read(kOptionsFile), "1 1");
+    EXPECT_EQ(records.options.musicOn, 1);
+}
+
+TEST(Records, StartUpRewritesUnreadableOptionsWithTheValuesRead) {
+    TempFolder folder;
+    folder.write(kOptionsFile, "0 x");
+    Records records;
+    loadRecords(records, RecordFiles(folder.path()));
+    EXPECT_EQ(folder.read(kOptionsFile), "0 1");
+}
+
+TEST(Records, StartUpKeepsReadableOptionsFileUntouched) {
+    TempFolder folder;
+    folder.write(kOptionsFile, "0 0");
+    struct stat before {};
+    ASSERT_EQ(::stat((folder.path() / kOptionsFile).c_str(), &before), 0);
+    Records records;
+    loadRecords(records, RecordFiles(folder.path()));
+    struct stat after {};
+    ASSERT_EQ(::stat((folder.path() / kOptionsFile).c_str(), &after), 0);
+    // A rewrite would put a new file (another inode) in place.
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(folder.read(kOptionsFile), "0 0");
+    EXPECT_EQ(records.options.dynamicBackground, 0);
+    EXPECT_EQ(records.options.musicOn, 0);
+}
+
+TEST(Records, SavedOptionsHaveNoLineEnd) {
+    TempFolder folder;
+    ASSERT_TRUE(RecordFiles(folder.path()).saveOptions(Options{0, -3}));
+    EXPECT_EQ(folder.read(kOptionsFile), "0 -3");
+}
+
+TEST(Records, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
+    TempFolder folder;
+    folder.write(kScoresFile, "OLD\r\n1\r\n");
+    RecordFiles files(folder.path());
+    const ScoreBoard board = descendingBoard();
+
+    // A full disk: the file-size limit makes the write fail half-way.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{100, limit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = files.saveScores(board);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(folder.read(kScoresFile), "OLD\r\n1\r\n");
+    EXPECT_EQ(folder.listing(), "scores.dat");
+    ASSERT_TRUE(files.saveScores(board));
+    EXPECT_EQ(folder.read(kScoresFile), formatScores(board));
+    EXPECT_EQ(folder.listing(), "scores.dat");
+}
+
+TEST(Records, SaveThatCannotReplaceReportsFailure) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / kOptionsFile);
+    EXPECT_FALSE(RecordFiles(folder.path()).saveOptions(Options{}));
+    EXPECT_EQ(folder.listing(), "options.dat");
+    EXPECT_FALSE(RecordFiles(folder.path() / "missing").saveScores(ScoreBoard{}));
+}
+
+TEST(Records, FoldersAndPipesInPlaceOfFilesReadAsMissing) {
+    for (bool pipes : {false, true}) {
+        TempFolder folder;
+        for (const char* name : {kScoresFile, kOptionsFile, kGameInfoFile}) {
+            const std::filesystem::path path = folder.path() / name;
+            // A pipe without a writer would block a plain open for good.
+            ASSERT_EQ(pipes ? ::mkfifo(path.c_str(), 0600) : ::mkdir(path.c_str(), 0700), 0);
+        }
+        RecordFiles files(folder.path());
+        Records records;
+        records.scores = descendingBoard();
+        files.loadScores(records.scores);
+        files.loadGameInfo(records.gameInfo);
+        EXPECT_FALSE(files.loadOptions(records.options));
+        EXPECT_EQ(entryAt(records.scores, 0, 0).score, 0);
+        EXPECT_EQ(records.gameInfo.gameInfoLineCount, 0);
+    }
+}
+
+struct GameInfoCase {
+    const char* fixture;
+    int count;
+    int index;
+    std::string line;
+};
+
+class GameInfoFile : public testing::TestWithParam<GameInfoCase> {};
+
+TEST_P(GameInfoFile, HoldsLinesAsExpected) {
+    const GameInfoCase& c = GetParam();
+    FixtureFolder fixtureFolder(c.fixture, kGameInfoFile);
+    GameInfo info;
+    fixtureFolder.files.loadGameInfo(info);
+    EXPECT_EQ(info.gameInfoLineCount, c.count);
+    EXPECT_EQ(info.line(c.index), c.line);
+}
+
+const std::string kAlphabet120 = [] {
+    std::string s;
+    for (int i = 0; i < 120; ++i) {
+        s.push_back(static_cast<char>('A' + i % 26));
+    }
+    return s;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GameInfoFile,
+    testing::Values(GameInfoCase{"gameinfo_150_lines.txt", 100, 0, "Line 1"},
+                    GameInfoCase{"gameinfo_150_lines.txt", 100, 99, "Line 100"},
+                    GameInfoCase{"gameinfo_crlf.txt", 3, 1, ""},
+                    GameInfoCase{"gameinfo_crlf.txt", 3, 2, "Use the arrow keys."},
+                    // 49 characters fit one line; a longer line goes on in further lines.
+                    GameInfoCase{"gameinfo_long_line.txt", 5, 0, std::string(49, 'x')},
+                    GameInfoCase{"gameinfo_long_line.txt", 5, 1, kAlphabet120.substr(0, 49)},
+                    GameInfoCase{"gameinfo_long_line.txt", 5, 2, kAlphabet120.substr(49, 49)},
+                    GameInfoCase{"gameinfo_long_line.txt", 5, 3, kAlphabet120.substr(98)},
+                    GameInfoCase{"gameinfo_long_line.txt", 5, 4, "next"},
+                    GameInfoCase{"gameinfo_long_line.txt", 5, 5, ""}));
+
+TEST(Records, HugeGameInfoStopsAtOneHundredLines) {
+    TempFolder folder;
+    RecordFiles files(folder.path());
+    GameInfo info;
+    folder.write(kGameInfoFile, std::string(3'000'000, 'q'));
+    files.loadGameInfo(info);
+    EXPECT_EQ(info.gameInfoLineCount, kGameInfoMaxLines);
+    EXPECT_EQ(info.line(99), std::string(49, 'q'));
+
+    folder.write(kGameInfoFile, std::string(20'000, '\n'));
+    files.loadGameInfo(info);
+    EXPECT_EQ(info.gameInfoLineCount, kGameInfoMaxLines);
+
+    std::filesystem::remove(folder.path() / kGameInfoFile);
+    files.loadGameInfo(info);
+    EXPECT_EQ(info.gameInfoLineCount, 0);
+    EXPECT_EQ(info.line(0), "");
+}
+
+struct RankCase {
+    std::int32_t score;
+    int rank;
+};
+
+class ScoreRank : public testing::TestWithParam<RankCase> {};
+
+TEST_P(ScoreRank, IsTheBestPlaceBeatenStrictly) {
+    EXPECT_EQ(findScoreRank(descendingBoard(), 1, GetParam().score), GetParam().rank);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ScoreRank,
+                         testing::Values(RankCase{1001, 0}, RankCase{1000, 1}, RankCase{701, 3},
+                                         RankCase{700, 4}, RankCase{101, 9}, RankCase{100, 10},
+                                         RankCase{kMin, 10}));
+
+TEST(Records, ZeroNeverEntersAnEmptyTableAndUnplayedTablesTakeNothing) {
+    EXPECT_EQ(findScoreRank(ScoreBoard{}, 0, 0), kNoScoreRank);
+    EXPECT_EQ(findScoreRank(ScoreBoard{}, 0, 1), 0);
+    EXPECT_EQ(findScoreRank(ScoreBoard{}, 3, 5000), kNoScoreRank);
+    EXPECT_EQ(findScoreRank(ScoreBoard{}, -1, 5000), kNoScoreRank);
+}
+
+TEST(Records, ScoreEqualToPlaceThreeEntersAtPlaceFourAndPushesTheRestDown) {
+    ScoreBoard board = descendingBoard();
+    const int rank = findScoreRank(board, 2, 700);
+    insertScore(board, 2, 700, rank);
+    EXPECT_EQ(board.scoreRank, 4);
+    EXPECT_TRUE(board.nameEntryActive);
+    EXPECT_EQ(entryAt(board, 2, 3).nameText(), "P3");
+    EXPECT_EQ(entryAt(board, 2, 4).nameText(), "");
+    EXPECT_EQ(entryAt(board, 2, 4).score, 700);
+    EXPECT_EQ(entryAt(board, 2, 5).nameText(), "P4");
+    EXPECT_EQ(entryAt(board, 2, 9).nameText(), "P8");
+    EXPECT_EQ(entryAt(board, 2, 9).score, 200);
+    // Other tables are untouched.
+    EXPECT_EQ(entryAt(board, 1, 4).nameText(), "P4");
+}
+
+TEST(Records, ScoreBeatingOnlyTheLastReplacesIt) {
+    ScoreBoard board = descendingBoard();
+    insertScore(board, 0, 150, findScoreRank(board, 0, 150));
+    EXPECT_EQ(board.scoreRank, 9);
+    EXPECT_EQ(entryAt(board, 0, 8).nameText(), "P8");
+    EXPECT_EQ(entryAt(board, 0, 9).score, 150);
+    EXPECT_EQ(entryAt(board, 0, 9).nameText(), "");
+}
+
+TEST(Records, InsertOutsideTheTableChangesNothing) {
+    ScoreBoard board = descendingBoard();
+    for (auto [mode, rank] : {std::pair{0, 10}, {0, -1}, {3, 0}, {5, 2}}) {
+        insertScore(board, mode, 5000, rank);
+        EXPECT_FALSE(board.nameEntryActive);
+        EXPECT_EQ(board.scoreRank, kNoScoreRank);
+    }
+    EXPECT_EQ(formatScores(board), formatScores(descendingBoard()));
+}
+
+struct NameCase {
+    std::vector<int> keys;
+    std::string name;
+    NameEdit lastResult;
+};
+
+class NameEntry : public testing::TestWithParam<NameCase> {};
+
+TEST_P(NameEntry, TypesOnlyDigitsCapitalsAndSpacesUpToSixteen) {
+    ScoreBoard board = descendingBoard();
+    insertScore(board, 1, 950, 1);
+    NameEdit result = NameEdit::Ignored;
+    for (int key : GetParam().keys) {
+        result = editName(board, 1, key);
+    }
+    EXPECT_EQ(entryAt(board, 1, 1).nameText(), GetParam().name);
+    EXPECT_EQ(result, GetParam().lastResult);
+    EXPECT_TRUE(board.nameEntryActive);
+}
+
+std::vector<int> typed(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, NameEntry,
+    testing::Values(NameCase{typed("AZ09 "), "AZ09 ", NameEdit::Changed},
+                    NameCase{typed(" LEADING"), " LEADING", NameEdit::Changed},
+                    NameCase{typed("ABCDEFGHIJKLMNOPQ"), "ABCDEFGHIJKLMNOP", NameEdit::Ignored},
+                    NameCase{{kVkBackspace}, "", NameEdit::Ignored},
+                    NameCase{{'A', 'B', kVkBackspace}, "A", NameEdit::Changed},
+                    // Keypad digits, punctuation and the arrow keys are not part of a name.
+                    NameCase{{kVkNumpad0, kVkNumpad5, kVkNumpad9, 0xBA, 0xBE, 0xDE, kVkUp, kVkDown,
+                              kVkEscape, 0x2F, 0x40, 0x5B, -1, 100000},
+                             "",
+                             NameEdit::Ignored}));
+
+TEST(Records, EnterEndsNameEntryAndLaterKeysDoNothing) {
+    ScoreBoard board = descendingBoard();
+    insertScore(board, 0, 5000, 0);
+    EXPECT_EQ(editName(board, 0, 'K'), NameEdit::Changed);
+    EXPECT_EQ(editName(board, 0, kVkEnter), NameEdit::Confirmed);
+    EXPECT_FALSE(board.nameEntryActive);
+    EXPECT_EQ(editName(board, 0, 'Q'), NameEdit::Ignored);
+    EXPECT_EQ(entryAt(board, 0, 0).nameText(), "K");
+}
+
+TEST(Records, NameEntryWithAStrayRankDoesNothing) {
+    ScoreBoard board;
+    board.nameEntryActive = true;
+    for (int rank : {-1, 10, 1 << 30}) {
+        board.scoreRank = rank;
+        EXPECT_EQ(editName(board, 0, 'A'), NameEdit::Ignored);
+    }
+}
+
+}  // namespace
