@@ -22,6 +22,16 @@ bool RowIsFull(const std::array<int32_t, kBoardCells>& cells, int row) {
     return true;
 }
 
+// The lowest full row, or -1.
+int LowestFullRow(const std::array<int32_t, kBoardCells>& cells) {
+    for (int row = kBoardRows - 1; row >= 0; --row) {
+        if (RowIsFull(cells, row)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
 // Every row above `row` moves down by one; row 0 empties.
 void RemoveRow(std::array<int32_t, kBoardCells>& cells, int row) {
     for (int column = 0; column < kBoardColumns; ++column) {
@@ -112,20 +122,16 @@ int Board::ClearFullRows() {
         RemoveMarkedRows();
         rows_marked = 0;
     }
+    // Each removal starts the search again from the bottom, so every row scores 10 x (its
+    // row + the removed rows below it), exactly as marking scores the same well. Resuming the
+    // scan above a removed row would score a block of three or four rows lower.
     int found = 0;
     int64_t sum = 0;
-    bool removed = true;
-    while (removed) {
-        removed = false;
-        for (int row = kBoardRows - 1; row >= 0; --row) {
-            if (RowIsFull(cells, row)) {
-                ++rows;
-                ++found;
-                sum += 10 * row;
-                RemoveRow(cells, row);
-                removed = true;
-            }
-        }
+    for (int row = LowestFullRow(cells); row >= 0; row = LowestFullRow(cells)) {
+        ++rows;
+        ++found;
+        sum += 10 * row;
+        RemoveRow(cells, row);
     }
     if (found > 0) {
         score = AddScore(score, sum << found);
@@ -145,25 +151,17 @@ MarkResult Board::MarkFullRows(bool level_mode, int level_rows) {
     marked_count = 0;
     int64_t sum = 0;
     std::array<int32_t, kBoardCells> copy = cells;
-    bool again = true;
-    while (again && marked_count < kMaxMarkedRows) {
-        again = false;
-        for (int row = kBoardRows - 1; row >= 0; --row) {
-            if (!RowIsFull(copy, row)) {
-                continue;
-            }
-            ++rows;
-            if (level_mode && level_rows > 0 && rows % level_rows == 0) {
-                result.level_boundary = true;
-                result.boundary_rows = rows;
-            }
-            ++result.found;
-            sum += 10 * row;
-            marked_rows[marked_count++] = row;
-            RemoveRow(copy, row);
-            again = true;
-            break;
+    for (int row = LowestFullRow(copy); row >= 0 && marked_count < kMaxMarkedRows;
+         row = LowestFullRow(copy)) {
+        ++rows;
+        if (level_mode && level_rows > 0 && rows % level_rows == 0) {
+            result.level_boundary = true;
+            result.boundary_rows = rows;
         }
+        ++result.found;
+        sum += 10 * row;
+        marked_rows[marked_count++] = row;
+        RemoveRow(copy, row);
     }
     if (result.found > 0) {
         rows_marked = 1;

@@ -70,6 +70,8 @@ void SanitizeSettings(GameSettings& settings);
 struct KeyBinding {
     int32_t code = 0;
     int32_t data = 0;
+
+    friend bool operator==(const KeyBinding&, const KeyBinding&) = default;
 };
 
 enum KeyAction : int {
