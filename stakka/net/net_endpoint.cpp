@@ -194,6 +194,7 @@ int NetEndpoint::Connect(const std::string& address, int port) {
         return 0;
     }
     LimitSendWait(socket);
+    MarkFreshStream();
     watched.Clear();
     watched.Add(socket);
     {
@@ -264,15 +265,22 @@ int NetEndpoint::Drain(MessageCodec& codec) {
     // run a modal dialog, and the endpoint thread must not wait on the lock meanwhile.
     std::array<std::uint8_t, kBufferSize> taken;
     int count;
+    int fresh;
     {
         std::lock_guard guard(lock);
         count = received_count;
+        fresh = fresh_at;
         std::memcpy(taken.data(), received.data(), static_cast<std::size_t>(count));
         received_count = 0;
+        fresh_at = -1;
     }
-    if (count > 0) {
-        codec.Receive(taken.data(), count);
+    int old_part = 0;
+    if (fresh >= 0) {
+        codec.Receive(taken.data(), fresh);
+        codec.Clear();
+        old_part = fresh;
     }
+    codec.Receive(taken.data() + old_part, count - old_part);
     return count;
 }
 
@@ -325,6 +333,11 @@ void NetEndpoint::CloseClient() {
     CloseSocket(client_socket);
 }
 
+void NetEndpoint::MarkFreshStream() {
+    std::lock_guard guard(lock);
+    fresh_at = received_count;
+}
+
 void NetEndpoint::ReportState(int connected) {
     events.PostNetworkState(connected, static_cast<int>(role));
 }
@@ -358,6 +371,7 @@ void NetEndpoint::ServerThread() {
                     std::lock_guard guard(socket_lock);
                     accepted_socket = peer;
                 }
+                MarkFreshStream();
                 watched.Add(peer);
                 watched.Remove(listen_socket);
                 if (server_connected.exchange(1) == 0) {
@@ -388,10 +402,12 @@ void NetEndpoint::ServerThread() {
         }
     }
     server_connected = 0;
-    ReportState(0);
     CloseAccepted();
     CloseSocket(listen_socket);
+    // Cleared before the last notice, so the user-interface side can tell a notice of an
+    // ended thread from one of a thread started after it.
     running = false;
+    ReportState(0);
 }
 
 // The client counts as connected from the first activity on its socket: the server's first
@@ -427,7 +443,7 @@ void NetEndpoint::ClientThread() {
         }
     }
     client_connected = 0;
-    ReportState(0);
     CloseClient();
     running = false;
+    ReportState(0);
 }

@@ -65,6 +65,7 @@ private:
     void CloseAccepted();
     void CloseClient();
     void ReportState(int connected);
+    void MarkFreshStream();
 
     const EndpointRole role;
     NetEvents& events;
@@ -89,6 +90,9 @@ private:
 
     std::mutex lock;  // guards received_count and received
     int received_count = 0;
+    // Where the bytes of a new connection begin in received (-1: none began since the last
+    // drain): the codec forgets an unfinished message of the old peer there.
+    int fresh_at = -1;
     std::array<std::uint8_t, kBufferSize> received{};
 };
 

@@ -7,3 +7,8 @@ if(TARGET stakka_net)
   games_add_test(stakka_net_endpoint_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_endpoint_test.cpp LIBS stakka_net LABELS net)
 endif()
+if(TARGET stakka_net AND TARGET stakka_engine)
+  games_add_test(stakka_net_session_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_session_test.cpp LIBS stakka_net LABELS net)
+  target_include_directories(stakka_net_session_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endif()
