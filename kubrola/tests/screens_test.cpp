@@ -8,6 +8,7 @@
 #include "doubles/screen_services.h"
 #include "doubles/temp_folder.h"
 #include "game/progress.h"
+#include "game/sound_system.h"
 #include "game/virtual_keys.h"
 
 namespace {
@@ -379,6 +380,79 @@ TEST(Screens, StrayKeyCodesAndSelectionsNeverLeaveTheirRange) {
     f.screens.onKeyDown(kVkUp, 1.0f);
     EXPECT_GE(f.game.gameMode, 0);
     EXPECT_LT(f.game.gameMode, kGameModes);
+}
+
+// Only the tracks the real player opens; effects are not of interest here.
+class TrackLog final : public SoundDevice {
+public:
+    bool open() override { return true; }
+    bool loadEffect(int, const WaveData&) override { return true; }
+    bool playEffect(int) override { return true; }
+    void stopMusic() override {}
+    void closeMusic() override {}
+    bool openMusic(const std::string& fileName) override {
+        opened.push_back(fileName);
+        return true;
+    }
+    void playMusic() override {}
+
+    std::vector<std::string> opened;
+};
+
+// The screens driving the real music player: which track follows which screen, and which
+// draws of the shared generator the music makes.
+struct PlayerFixture {
+    PlayerFixture() { game.random.seed(777); }
+
+    TempFolder folder;
+    RecordFiles files{folder.path()};
+    EffectLog log;
+    LoggingShellOpener shell{log};
+    LoggingWindow window{log};
+    ScreenState state;
+    GameState game;
+    Records records;
+    TrackLog device;
+    SoundSystem sound{device, state.screen, records.options.musicOn, game.random};
+    Screens screens{state, game, records, files, sound, shell, window};
+};
+
+TEST(Screens, RealPlayerSwitchesBetweenMenuAndGameTracks) {
+    PlayerFixture f;
+    f.screens.onFocusGained();
+    f.state.screen = Screen::SelectGame;
+    Random expected = f.game.random;
+    f.screens.onKeyDown(kVkEnter, 1.0f);
+    const int backdrop = expected.pick(kBackdrops);
+    const int track = 1 + expected.pick(3);
+    EXPECT_EQ(f.state.backdropIndex, backdrop);
+    f.screens.onKeyDown(kVkP, 2.0f);
+    f.screens.onKeyDown(kVkEscape, 3.0f);
+    EXPECT_EQ(f.device.opened,
+              (Effects{"Sound/music_m.mid", "Sound/music_" + std::to_string(track) + ".mid",
+                       "Sound/music_m.mid"}));
+}
+
+TEST(Screens, RealPlayerWithMusicOffOpensNothingAndDrawsNothing) {
+    PlayerFixture f;
+    f.screens.onCommand(kCommandToggleMusic);
+    f.state.screen = Screen::Playing;
+    const Random before = f.game.random;
+    f.screens.onFocusLost();
+    f.screens.onFocusGained();
+    f.screens.onMusicNotify(kMusicTrackCompleted);
+    f.state.screen = Screen::GameOver;
+    f.game.gameOverTime = 0.0f;
+    f.screens.onKeyDown(kVkEnter, 5.0f);
+    EXPECT_EQ(f.state.screen, Screen::MainMenu);
+    Random expected = before;
+    expected.pick(kBackdrops);
+    EXPECT_EQ(f.game.random.state, expected.state);
+    EXPECT_EQ(f.device.opened, Effects{});
+
+    // Switched on again, the track of the current screen starts.
+    f.screens.onCommand(kCommandToggleMusic);
+    EXPECT_EQ(f.device.opened, Effects{"Sound/music_m.mid"});
 }
 
 }  // namespace
