@@ -12,3 +12,12 @@ if(TARGET stakka_net AND TARGET stakka_engine)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_session_test.cpp LIBS stakka_net LABELS net)
   target_include_directories(stakka_net_session_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()
+if(TARGET stakka_net_ui)
+  # Own main: the event loop needs a QCoreApplication.
+  add_executable(stakka_net_play_test ${CMAKE_CURRENT_LIST_DIR}/net_play_test.cpp)
+  target_link_libraries(stakka_net_play_test PRIVATE stakka_net_ui Qt6::Test GTest::gtest
+    games_build_flags)
+  add_test(NAME stakka_net_play_test COMMAND stakka_net_play_test)
+  set_tests_properties(stakka_net_play_test PROPERTIES LABELS ui
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endif()
