@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fstream>
@@ -66,8 +67,12 @@ std::optional<std::string> readFileHead(const std::filesystem::path& file, std::
     if (!in) {
         return std::nullopt;
     }
-    std::string bytes(maxBytes, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
+    // Sized from the file, so small files need no large buffer; never more than maxBytes.
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    std::string bytes(
+        static_cast<std::size_t>(error ? maxBytes : std::min<std::uintmax_t>(size, maxBytes)),
+        '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
         return std::nullopt;
     }

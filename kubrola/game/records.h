@@ -80,7 +80,7 @@ void parseGameInfo(std::string_view text, GameInfo& info);
 // then a score line. Entries the text does not reach are empty with score 0; a score line
 // without a number gives 0, and numbers beyond 32 bits are clamped.
 void parseScores(std::string_view text, ScoreBoard& board);
-// Reads two whitespace-separated numbers; a value that cannot be read keeps its default of 1.
+// Reads two whitespace-separated numbers; a value that cannot be read is left as it was.
 // True only when both were read.
 bool parseOptions(std::string_view text, Options& options);
 // 80 lines, each ended by CR LF.

@@ -183,6 +183,17 @@ INSTANTIATE_TEST_SUITE_P(Records, OptionsFile,
                                          OptionsCase{"options_not_numbers.dat", false, 1, 1},
                                          OptionsCase{"options_binary.dat", false, 1, 1}));
 
+TEST(Records, OnlyTheFirstMegabyteOfAFileIsRead) {
+    TempFolder folder;
+    folder.write(kOptionsFile, std::string(kMaxRecordFileBytes, ' ') + "0 0");
+    Options options;
+    EXPECT_FALSE(RecordFiles(folder.path()).loadOptions(options));
+    EXPECT_EQ(options.dynamicBackground, 1);
+    folder.write(kOptionsFile, std::string(kMaxRecordFileBytes - 3, ' ') + "0 0");
+    EXPECT_TRUE(RecordFiles(folder.path()).loadOptions(options));
+    EXPECT_EQ(options.dynamicBackground, 0);
+}
+
 TEST(Records, StartUpCreatesMissingOptionsWithDefaults) {
     TempFolder folder;
     Records records;
