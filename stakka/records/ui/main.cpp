@@ -1,0 +1,27 @@
+// stakka: velmor Duofall32, a falling-block game for one or two players or two computers.
+#include <QApplication>
+#include <csignal>
+
+#include "platform/store/qt_settings_store.h"
+#include "platform/ui/shell.h"
+#include "records/ui/main_frame.h"
+
+int main(int argc, char** argv) {
+    // A peer that goes away must end its connection, not the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velmor Software"));
+    QApplication::setApplicationName(QStringLiteral("stakka"));
+    QtSettingsStore store;
+    DesktopShell shell;
+    int result = 0;
+    {
+        CMainFrame frame(&store, shell);
+        frame.View()->OnInitialUpdate();
+        frame.show();
+        frame.View()->Repaint(false);
+        result = QApplication::exec();
+    }  // the view's Game writes every setting back here, while the store still exists
+    store.Sync();
+    return result;
+}

@@ -1,0 +1,251 @@
+#include "records/ui/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <algorithm>
+
+#include "engine/view/command_ids.h"
+#include "engine/view/menu_resource.h"
+#include "platform/ui/user_message.h"
+#include "records/ui/about_box.h"
+#include "records/ui/app_info.h"
+
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The accelerators besides the three game commands: the framework's standard bindings. They
+// are taken here so they never reach the game as keys; the game keeps no document, so Open,
+// Save, Print and the edit commands do nothing.
+struct Accelerator {
+    int command;
+    QKeyCombination key;
+};
+
+const Accelerator kAccelerators[] = {
+    {kCmdSpecialPiece0, Qt::ALT | Qt::Key_Space},
+    {kCmdSpecialPiece1, Qt::CTRL | Qt::Key_Return},
+    {kCmdSpecialPiece1, QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)},
+    {kCmdMinimisePause, Qt::SHIFT | Qt::Key_Up},
+    {kCmdFileNew, Qt::CTRL | Qt::Key_N},
+    {kCmdFileOpen, Qt::CTRL | Qt::Key_O},
+    {kCmdFileSave, Qt::CTRL | Qt::Key_S},
+    {kCmdFilePrint, Qt::CTRL | Qt::Key_P},
+    {kCmdEditCopy, Qt::CTRL | Qt::Key_C},
+    {kCmdEditCopy, Qt::CTRL | Qt::Key_Insert},
+    {kCmdEditCut, Qt::CTRL | Qt::Key_X},
+    {kCmdEditCut, Qt::SHIFT | Qt::Key_Delete},
+    {kCmdEditPaste, Qt::CTRL | Qt::Key_V},
+    {kCmdEditPaste, Qt::SHIFT | Qt::Key_Insert},
+    {kCmdEditUndo, Qt::CTRL | Qt::Key_Z},
+    {kCmdEditUndo, Qt::ALT | Qt::Key_Backspace},
+    {kCmdNextPane, QKeyCombination(Qt::Key_F6)},
+    {kCmdPrevPane, Qt::SHIFT | Qt::Key_F6},
+};
+
+}  // namespace
+
+CMainFrame::CMainFrame(SettingsStore* store, Shell& shell, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      shell_(shell),
+      view_(new CStakkaView(store, &shell, this)) {
+    setWindowTitle(QString::asprintf(kWindowTitleFormat, kVersion));
+    setWindowIcon(QIcon(QStringLiteral(":/stakka/bitmaps/icon_32.png")));
+    setFixedSize(kFrameWidth, kFrameHeight);
+    setCentralWidget(view_);
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    CreateAccelerators();
+    connect(view_, &CStakkaView::CommandStatesChanged, this, &CMainFrame::UpdateCommandStates);
+    view_->setFocus();
+    UpdateCommandStates();
+}
+
+QAction* CMainFrame::AddCommand(int command, const QString& text, bool checkable) {
+    auto* action = new QAction(text, this);
+    const CommandStrings strings = StringsOf(command);
+    action->setStatusTip(Text(strings.prompt));
+    action->setToolTip(Text(strings.tooltip));
+    action->setCheckable(checkable);
+    action->setIcon(QIcon(QStringLiteral(":/stakka/toolbar/%1.png").arg(command)));
+    action->setIconVisibleInMenu(false);
+    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    actions_[command] = action;
+    return action;
+}
+
+void CMainFrame::CreateActions() {
+    for (const Menu& menu : MainMenu()) {
+        for (const MenuItem& item : menu.items) {
+            if (item.command != 0) {
+                AddCommand(item.command, Text(item.text), item.checkable);
+            }
+        }
+    }
+}
+
+void CMainFrame::CreateMenus() {
+    for (const Menu& menu : MainMenu()) {
+        QMenu* qmenu = menuBar()->addMenu(Text(menu.title));
+        for (const MenuItem& item : menu.items) {
+            if (item.command == 0) {
+                qmenu->addSeparator();
+            } else {
+                qmenu->addAction(actions_.at(item.command));
+            }
+        }
+        connect(qmenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    }
+}
+
+void CMainFrame::CreateToolBar() {
+    tool_bar_ = new QToolBar(QStringLiteral("Toolbar"), this);
+    tool_bar_->setObjectName(QStringLiteral("toolbar_128"));
+    tool_bar_->setIconSize(QSize(16, 15));
+    tool_bar_->setAllowedAreas(Qt::AllToolBarAreas);
+    tool_bar_->setMovable(true);
+    for (int command : ToolBarButtons()) {
+        if (command == 0) {
+            tool_bar_->addSeparator();
+        } else {
+            tool_bar_->addAction(actions_.at(command));
+        }
+    }
+    addToolBar(Qt::TopToolBarArea, tool_bar_);
+    connect(tool_bar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandStates);
+}
+
+void CMainFrame::CreateStatusBar() {
+    ready_ = new QLabel(QStringLiteral("Ready"), this);
+    statusBar()->addWidget(ready_, 1);
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void CMainFrame::CreateAccelerators() {
+    for (const Accelerator& accelerator : kAccelerators) {
+        QAction*& action = actions_[accelerator.command];
+        if (action == nullptr) {
+            action = new QAction(this);
+            const int command = accelerator.command;
+            connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+            addAction(action);
+        }
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.append(QKeySequence(accelerator.key));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+}
+
+QAction* CMainFrame::Action(int command) const {
+    const auto found = actions_.find(command);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void CMainFrame::OnCommand(int command) {
+    Game& game = view_->game();
+    switch (command) {
+        case kCmdExit:
+            close();
+            break;
+        case kCmdViewToolbar:
+            tool_bar_->setVisible(!tool_bar_->isVisible());
+            break;
+        case kCmdAbout:
+            OnAbout();
+            break;
+        case kCmdWebsite:
+            OpenMakerWebPage(shell_);
+            break;
+        case kCmdSpecialPiece0:
+            game.SpecialPiece(0);
+            break;
+        case kCmdSpecialPiece1:
+            game.SpecialPiece(1);
+            break;
+        case kCmdMinimisePause:
+            OnMinimisePause();
+            break;
+        case kCmdFileNew:
+            view_->OnInitialUpdate();
+            break;
+        case kCmdFileOpen:
+        case kCmdFileSave:
+        case kCmdFilePrint:
+        case kCmdEditCopy:
+        case kCmdEditCut:
+        case kCmdEditPaste:
+        case kCmdEditUndo:
+        case kCmdNextPane:
+        case kCmdPrevPane:
+            break;
+        default:
+            view_->OnCommand(command);
+            break;
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateCommandStates() {
+    for (const auto& [command, action] : actions_) {
+        CommandState state = view_->StateOf(command);
+        if (command == kCmdViewToolbar) {
+            state.checked = tool_bar_ != nullptr && tool_bar_->isVisible();
+        }
+        if (action->isEnabled() != state.enabled) {
+            action->setEnabled(state.enabled);
+        }
+        if (action->isCheckable() && action->isChecked() != state.checked) {
+            action->setChecked(state.checked);
+        }
+    }
+}
+
+void CMainFrame::OnMinimisePause() {
+    if (isMinimized()) {
+        showNormal();  // the game stays paused
+        return;
+    }
+    Game& game = view_->game();
+    game.settings.paused = 1;
+    game.SendSettings(false);
+    for (int b = 0; b < std::clamp(game.settings.num_players, 1, kBoards); ++b) {
+        game.boards[b].dirty = 1;
+    }
+    showMinimized();
+}
+
+void CMainFrame::OnAbout() {
+    AboutBox about(view_->WorkingDirectory(), shell_, this);
+    about.exec();
+}
+
+void CMainFrame::OnServerData() {
+    // Network play: drain the server endpoint's received bytes into its decoder here.
+}
+
+void CMainFrame::OnClientData() {
+    // Network play: drain the client endpoint's received bytes into its decoder here.
+}
+
+bool CMainFrame::event(QEvent* event) {
+    switch (UserMessageOf(event)) {
+        case kMsgNetServerData:
+            OnServerData();
+            return true;
+        case kMsgNetClientData:
+            OnClientData();
+            return true;
+        default:
+            return QMainWindow::event(event);
+    }
+}

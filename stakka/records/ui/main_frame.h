@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QToolBar>
+#include <map>
+
+#include "engine/view/stakka_view.h"
+#include "platform/ui/shell.h"
+
+class QAction;
+
+// The main window: fixed size, menu bar, tool bar, one-pane status bar, the playfield view,
+// the frame-level commands and the network messages. The store and shell are borrowed.
+class CMainFrame final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    CMainFrame(SettingsStore* store, Shell& shell, QWidget* parent = nullptr);
+
+    CStakkaView* View() const { return view_; }
+    QToolBar* ToolBar() const { return tool_bar_; }
+    // The action of a menu, tool-bar or accelerator command; nullptr for an unknown one.
+    QAction* Action(int command) const;
+
+    void OnCommand(int command);
+    // Brings every check mark and greyed item up to date with the game.
+    void UpdateCommandStates();
+
+    // Shift+Up: restores a minimised window, otherwise pauses (telling the peer) and minimises.
+    void OnMinimisePause();
+    void OnAbout();
+    // Network play: the server and client endpoints have received bytes.
+    void OnServerData();
+    void OnClientData();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateAccelerators();
+    QAction* AddCommand(int command, const QString& text, bool checkable);
+
+    Shell& shell_;
+    CStakkaView* view_;
+    QToolBar* tool_bar_ = nullptr;
+    QLabel* ready_ = nullptr;
+    std::map<int, QAction*> actions_;
+};
