@@ -64,6 +64,8 @@ public:
     void requestClose();
 
     double appTime() const { return clock_.now(); }
+    // Application clock of the frame being made (or the last one made).
+    float frameTime() const { return static_cast<float>(lastFrameTime_); }
     float framesPerSecond() const { return frameRate_.framesPerSecond(); }
     const HeldKeys& heldKeys() const { return keyboard_; }
     KeyboardState& keyboard() { return keyboard_; }

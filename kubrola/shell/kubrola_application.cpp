@@ -1,0 +1,136 @@
+#include "shell/kubrola_application.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <chrono>
+#include <utility>
+
+#include "game/progress.h"
+#include "platform/device/gl_device.h"
+
+namespace {
+
+// Milliseconds since the system started, as the generator's seed takes them.
+std::uint32_t tickCountMs() {
+    const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count());
+}
+
+}  // namespace
+
+DeviceMaker glDeviceMaker() {
+    return DeviceMaker{
+        [](QSize size) -> std::unique_ptr<Device> {
+            return GlDevice::create(size.width(), size.height());
+        },
+        [](Device& device, QSize size) {
+            static_cast<GlDevice&>(device).resize(size.width(), size.height());
+        },
+    };
+}
+
+KubrolaApplication::KubrolaApplication(RenderBackend backend, DeviceMaker devices, AudioMaker audio,
+                                       std::filesystem::path folder)
+    : GameApplication(backend), devices_(std::move(devices)), files_(std::move(folder)) {
+    windowTitle_ = QString::fromLatin1(kWindowTitle);
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    creationClientSize_ =
+        QSize(desktop.width() - kDesktopMarginWidth, desktop.height() - kDesktopMarginHeight);
+    showCursorWhenFullscreen_ = true;
+    audio_ = audio(screenState_.screen, records_.options.musicOn, game_.random, [this](int code) {
+        postMessage({MessageKind::MusicNotify, code});
+    });
+    screens_ = std::make_unique<Screens>(screenState_, game_, records_, files_, audio_->audio(),
+                                         opener_, closeRequest_);
+}
+
+KubrolaApplication::~KubrolaApplication() = default;
+
+AppResult KubrolaApplication::OneTimeSceneInit() {
+    // The clock starts at 0 once the device is up, so the game values start there too.
+    initGameValues(game_, 0.0f, tickCountMs());
+    screens_->init();
+    loadRecords(records_, files_);
+    audio_->initSound();
+    scene_.titlePiece() = TitlePiece{};
+    return kAppOk;
+}
+
+AppResult KubrolaApplication::deviceCreated() {
+    device_ = devices_.create(backBufferSize());
+    return device_ ? kAppOk : kAppNoCompatibleDevices;
+}
+
+void KubrolaApplication::deviceReleasing() {
+    scene_.invalidateDeviceObjects();
+    scene_.deleteDeviceObjects();
+    device_.reset();
+}
+
+AppResult KubrolaApplication::InitDeviceObjects() {
+    const int result = scene_.initDeviceObjects(*device_);
+    if (result < 0) {
+        return result;
+    }
+    showMainWindowRestored();
+    return kAppOk;
+}
+
+AppResult KubrolaApplication::RestoreDeviceObjects() {
+    devices_.resize(*device_, backBufferSize());
+    return scene_.restoreDeviceObjects(*device_);
+}
+
+AppResult KubrolaApplication::FrameMove() {
+    tick(game_, screenState_.screen, frameTime(), framesPerSecond(), heldKeys(), audio_->audio());
+    return kAppOk;
+}
+
+AppResult KubrolaApplication::Render() {
+    return scene_.render(*device_, SceneFrame{game_, screenState_, records_, frameTime()});
+}
+
+AppResult KubrolaApplication::InvalidateDeviceObjects() {
+    scene_.invalidateDeviceObjects();
+    return kAppOk;
+}
+
+AppResult KubrolaApplication::DeleteDeviceObjects() {
+    scene_.deleteDeviceObjects();
+    return kAppOk;
+}
+
+AppResult KubrolaApplication::FinalCleanup() {
+    audio_->closeMusic();
+    return kAppOk;
+}
+
+long KubrolaApplication::MsgProc(const WindowMessage& message) {
+    switch (message.kind) {
+        case MessageKind::ContextMenu:
+            screens_->onContextMenu();
+            return 0;  // handled here: no pop-up menu
+        case MessageKind::Command:
+            if (message.param == kCommandToggleBackground || message.param == kCommandToggleMusic ||
+                message.param == kCommandHelp) {
+                screens_->onCommand(message.param);
+            }
+            break;
+        case MessageKind::KeyDown:
+            screens_->onKeyDown(message.param, frameTime());
+            break;
+        case MessageKind::FocusGained:
+            screens_->onFocusGained();
+            break;
+        case MessageKind::FocusLost:
+            screens_->onFocusLost();
+            break;
+        case MessageKind::MusicNotify:
+            screens_->onMusicNotify(message.param);
+            break;
+        default:
+            break;
+    }
+    return GameApplication::MsgProc(message);
+}

@@ -1,0 +1,208 @@
+#include <cmath>
+#include <string>
+
+#include "shell/scene.h"
+
+namespace {
+
+constexpr std::array<const char*, kStillPictures> kStillFiles = {
+    "back_static_11.bmp", "back_static_12.bmp", "back_static_13.bmp", "back_static_14.bmp"};
+constexpr std::array<const char*, kBackdropSets> kUpperFiles = {"back_up_1.bmp", "back_up_2.bmp",
+                                                                "back_up_3.bmp"};
+constexpr std::array<const char*, kBackdropSets> kLowerFiles = {
+    "back_down_1.bmp", "back_down_2.bmp", "back_down_3.bmp"};
+constexpr std::array<const char*, kMenuEntries> kMenuFiles = {"new_game.bmp", "high_scores.bmp",
+                                                              "game_info.bmp", "exit.bmp"};
+constexpr std::array<const char*, kGameModes> kModeFiles = {"classic.bmp", "original.bmp",
+                                                            "crazy.bmp"};
+constexpr std::array<const char*, kCubeModels> kCubeFiles = {
+    "cell_1.x", "cell_2.x", "cell_3.x", "cell_4.x", "cell_5.x", "cell_6.x", "cell_7.x"};
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kAspect = 4.0f / 3.0f;
+constexpr float kNearPlane = 1.0f;
+constexpr float kFarPlane = 100.0f;
+constexpr std::uint32_t kAmbientLight = 0x33333333;
+constexpr float kLightRange = 1000.0f;
+
+// The plane template: corners with their texture coordinates before the repeat is applied.
+constexpr std::array<PlaneVertex, kPlaneVertices> kPlaneTemplate = {{
+    {-0.5f, -0.5f, 0.0f, 0xFFFFFFFF, 0.0f, 1.0f},
+    {0.5f, -0.5f, 0.0f, 0xFFFFFFFF, 1.0f, 1.0f},
+    {-0.5f, 0.5f, 0.0f, 0xFFFFFFFF, 0.0f, 0.0f},
+    {0.5f, 0.5f, 0.0f, 0xFFFFFFFF, 1.0f, 0.0f},
+}};
+constexpr std::array<std::uint16_t, kPlaneIndices> kPlaneIndexList = {2, 3, 0, 1, 0, 3};
+
+std::string graphicsPath(const char* file) {
+    return std::string(kGraphicsFolder) + "/" + file;
+}
+
+Light directionalLight(Vector3 direction, float intensity) {
+    Light light;
+    light.diffuse = Color{intensity, intensity, intensity, 1.0f};
+    light.direction = normalize(direction);
+    light.range = kLightRange;
+    return light;
+}
+
+// Fills both buffers of a plane from the template, with the plane's repeat and offset.
+int createPlaneBuffers(Device& device, ScrollingPlane& plane) {
+    plane.vertexBuffer = device.createVertexBuffer(VertexFormat::Plane, kPlaneVertices);
+    plane.indexBuffer = device.createIndexBuffer(kPlaneIndices);
+    if (!plane.vertexBuffer || !plane.indexBuffer) {
+        return kDeviceFailed;
+    }
+    std::array<PlaneVertex, kPlaneVertices> vertices = kPlaneTemplate;
+    for (PlaneVertex& v : vertices) {
+        v.u *= plane.textureRepeat;
+        v.v = v.v * plane.textureRepeat + plane.scrollOffset;
+    }
+    const int written = device.writeVertices(plane.vertexBuffer, vertices.data(), kPlaneVertices);
+    if (written < 0) {
+        return written;
+    }
+    return device.writeIndices(plane.indexBuffer, kPlaneIndexList.data(), kPlaneIndices);
+}
+
+void releasePlaneBuffers(ScrollingPlane& plane) {
+    plane.vertexBuffer.reset();
+    plane.indexBuffer.reset();
+}
+
+}  // namespace
+
+int Scene::loadPicture(Device& device, Texture& texture, const char* file) {
+    texture = device.loadTexture(graphicsPath(file));
+    return texture ? kDeviceOk : kDeviceFileNotFound;
+}
+
+int Scene::loadMesh(Device& device, MeshModel& model, const char* file) {
+    return loadModel(device, model, graphicsPath(file), kGraphicsFolder);
+}
+
+int Scene::initDeviceObjects(Device& device) {
+    int result = kDeviceOk;
+    // Each step runs only while every earlier one succeeded.
+    auto picture = [&](Texture& texture, const char* file) {
+        if (result >= 0) {
+            result = loadPicture(device, texture, file);
+        }
+    };
+    auto model = [&](MeshModel& mesh, const char* file) {
+        if (result >= 0) {
+            result = loadMesh(device, mesh, file);
+        }
+    };
+    for (int i = 0; i < kStillPictures; ++i) {
+        picture(stillPictures_[i], kStillFiles[i]);
+    }
+    for (int set = 0; set < kBackdropSets; ++set) {
+        upperPlanes_[set].textureRepeat = kTextureRepeat;
+        lowerPlanes_[set].textureRepeat = kTextureRepeat;
+        picture(upperPlanes_[set].texture, kUpperFiles[set]);
+        picture(lowerPlanes_[set].texture, kLowerFiles[set]);
+    }
+    picture(listPanel_, "list.bmp");
+    picture(selectGameTitle_, "select_game.bmp");
+    picture(levelLabel_, "level.bmp");
+    picture(timeLabel_, "time.bmp");
+    picture(scoresLabel_, "scores.bmp");
+    picture(nextLabel_, "next.bmp");
+    for (int i = 0; i < kMenuEntries; ++i) {
+        picture(menuPictures_[i], kMenuFiles[i]);
+    }
+    for (int i = 0; i < kGameModes; ++i) {
+        picture(modePictures_[i], kModeFiles[i]);
+    }
+    model(titleModel1_, "gamename1.x");
+    model(titleModel2_, "gamename2.x");
+    model(pauseModel_, "game_pause.x");
+    model(bonusModels_[0], "bonus.x");
+    model(bonusModels_[1], "bonus2.x");
+    model(gameOverModel_, "game_over.x");
+    model(wellModel_, "glass.x");
+    for (int i = 0; i < kCubeModels; ++i) {
+        model(cubeModels_[i], kCubeFiles[i]);
+    }
+    if (result >= 0) {
+        hudFont_ = device.createFont(kHudFontFace, kHudFontPoints, true);
+        result = hudFont_ ? kDeviceOk : kDeviceFailed;
+    }
+    return result;
+}
+
+int Scene::restoreDeviceObjects(Device& device) {
+    const Viewport viewport = device.viewport();
+    width_ = viewport.width;
+    height_ = viewport.height;
+
+    device.setDepthTest(true);
+    device.setTransform(
+        TransformKind::View,
+        matrixLookAtLH({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 22.0f}, {0.0f, 1.0f, 0.0f}));
+    // The aspect stays 4:3 whatever the window's shape: a wide window stretches the scene.
+    device.setTransform(TransformKind::Projection,
+                        matrixPerspectiveFovLH(kPi / 4.0f, kAspect, kNearPlane, kFarPlane));
+    device.setLighting(true);
+    device.setAmbient(kAmbientLight);
+    device.setSpecularEnable(true);
+    device.setTextureFilter(0, FilterKind::Mag, TextureFilter::Linear);
+    device.setTextureFilter(0, FilterKind::Min, TextureFilter::Linear);
+
+    device.setLight(0, directionalLight({-1.0f, -1.0f, 1.0f}, 1.0f));
+    device.lightEnable(0, true);
+    device.setLight(1, directionalLight({0.0f, -1.0f, 1.0f}, 0.6f));
+    device.lightEnable(1, false);
+    device.setLight(2, directionalLight({0.0f, 0.0f, 1.0f}, 1.0f));
+    device.lightEnable(2, false);
+
+    for (int set = 0; set < kBackdropSets; ++set) {
+        if (const int result = createPlaneBuffers(device, upperPlanes_[set]); result < 0) {
+            return result;
+        }
+        if (const int result = createPlaneBuffers(device, lowerPlanes_[set]); result < 0) {
+            return result;
+        }
+    }
+    rectBuffer_ = device.createVertexBuffer(VertexFormat::Screen, kRectVertices);
+    return rectBuffer_ ? kDeviceOk : kDeviceFailed;
+}
+
+void Scene::invalidateDeviceObjects() {
+    for (int set = 0; set < kBackdropSets; ++set) {
+        releasePlaneBuffers(upperPlanes_[set]);
+        releasePlaneBuffers(lowerPlanes_[set]);
+    }
+    rectBuffer_.reset();
+}
+
+void Scene::deleteDeviceObjects() {
+    for (Texture& texture : stillPictures_) {
+        texture.reset();
+    }
+    for (int set = 0; set < kBackdropSets; ++set) {
+        releasePlaneBuffers(upperPlanes_[set]);
+        releasePlaneBuffers(lowerPlanes_[set]);
+        upperPlanes_[set].texture.reset();
+        lowerPlanes_[set].texture.reset();
+    }
+    for (Texture* texture :
+         {&listPanel_, &selectGameTitle_, &levelLabel_, &timeLabel_, &scoresLabel_, &nextLabel_}) {
+        texture->reset();
+    }
+    for (Texture& texture : menuPictures_) {
+        texture.reset();
+    }
+    for (Texture& texture : modePictures_) {
+        texture.reset();
+    }
+    for (MeshModel* model : {&titleModel1_, &titleModel2_, &pauseModel_, &bonusModels_[0],
+                             &bonusModels_[1], &gameOverModel_, &wellModel_}) {
+        releaseModel(*model);
+    }
+    for (MeshModel& model : cubeModels_) {
+        releaseModel(model);
+    }
+    hudFont_.reset();
+}
