@@ -6,6 +6,9 @@ constexpr float kRotateRate = 10.0f;
 constexpr float kSlideRate = 12.0f;
 constexpr float kLandedDropRate = 1.5f;
 constexpr float kClearEffectRate = 1.5f;
+// Summing rate / frameRate in floats falls a hair short of 1.0 (40 frames of 0.025 give
+// 0.99999...), which would add a stray frame to an animation; sums this close count as done.
+constexpr float kDoneThreshold = 1.0f - 1.0e-5f;
 
 // One frame of one animation. Without a frame rate (or a usable rate) the animation ends at
 // once: a drop that never finished would hold back the landing for good.
@@ -18,7 +21,7 @@ void advance(bool& running, float& progress, float rate, float frameRate) {
         return;
     }
     const float next = progress + rate / frameRate;
-    if (next >= 1.0f) {
+    if (next >= kDoneThreshold) {
         running = false;  // the progress keeps its last stored value
     } else {
         progress = next;
@@ -26,7 +29,7 @@ void advance(bool& running, float& progress, float rate, float frameRate) {
 }
 
 void advanceClearEffect(Well& well, float frameRate) {
-    if (well.clearEffectProgress < 1.0f && frameRate > 0.0f) {
+    if (well.clearEffectProgress < kDoneThreshold && frameRate > 0.0f) {
         // Stored even past 1.0: this frame still draws the cubes at their final place.
         well.clearEffectProgress += kClearEffectRate / frameRate;
         return;
