@@ -21,3 +21,13 @@ if(TARGET stakka_net_ui)
   set_tests_properties(stakka_net_play_test PROPERTIES LABELS ui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endif()
+if(TARGET stakka_net)
+  games_add_fuzzer(stakka_net_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_fuzz.cpp LIBS stakka_net
+    SEEDS ${CMAKE_CURRENT_LIST_DIR}/fuzz_corpus/net)
+endif()
+if(TARGET stakka_net)
+  games_add_benchmark(stakka_net_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_bench.cpp LIBS stakka_net)
+  if(TARGET stakka_net_bench)
+    target_include_directories(stakka_net_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  endif()
+endif()
