@@ -1,4 +1,11 @@
-# Rendering device: matrices, the OpenGL implementation (needs a display), its draw benchmark.
+# Rendering device: matrices, meshes, the OpenGL implementation (needs a display), its benchmark.
 if(GAMES_WITH_UI)
-  games_add_test(device_math_test SOURCES device_math_test.cpp LIBS kubrola_device kubrola_device_recording)
+  games_add_test(device_math_test SOURCES device_math_test.cpp LIBS kubrola_device)
+  games_add_test(mesh_model_test SOURCES mesh_model_test.cpp LIBS kubrola_device_recording)
+endif()
+if(GAMES_WITH_UI)
+  games_add_test(mesh_file_test SOURCES mesh_file_test.cpp LIBS kubrola_device_gl)
+endif()
+if(GAMES_WITH_UI)
+  games_add_test(device_gl_test SOURCES device_gl_test.cpp LIBS kubrola_device_gl LABELS gl)
 endif()

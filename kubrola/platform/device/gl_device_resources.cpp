@@ -1,0 +1,276 @@
+#include <QImage>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/device/gl_device.h"
+#include "platform/device/gl_device_state.h"
+
+namespace {
+
+// Texel size of text in world units.
+constexpr float kTextUnitsPerTexel = 0.1f;
+
+GLuint uploadTexture(QOpenGLFunctions_3_3_Core& gl, const QImage& source, bool mipmaps) {
+    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
+    GLint maxSize = 0;
+    gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (image.isNull() || image.width() > maxSize || image.height() > maxSize) {
+        return 0;
+    }
+    GLuint name = 0;
+    gl.glGenTextures(1, &name);
+    gl.glBindTexture(GL_TEXTURE_2D, name);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, image.bytesPerLine() / 4);
+    // The picture's top row goes first, so v = 0 is the top edge as the models expect.
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA,
+                    GL_UNSIGNED_BYTE, image.constBits());
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (mipmaps) {
+        gl.glGenerateMipmap(GL_TEXTURE_2D);
+    } else {
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    return name;
+}
+
+}  // namespace
+
+Texture GlDevice::loadTexture(const std::string& path) {
+    const QImage image(QString::fromStdString(path));
+    if (image.isNull()) {
+        return Texture{};
+    }
+    const GLuint name = uploadTexture(*state_->gl, image, true);
+    state_->gl->glBindTexture(GL_TEXTURE_2D, state_->boundTexture);
+    if (name == 0) {
+        return Texture{};
+    }
+    const std::uint32_t id = state_->newId();
+    state_->textures.emplace(id, GlTexture{name});
+    return Texture{this, id};
+}
+
+Mesh GlDevice::loadMesh(const std::string& path, std::vector<MeshSubset>& subsets) {
+    subsets.clear();
+    MeshData data;
+    if (!readMeshFile(path, data)) {
+        return Mesh{};
+    }
+    QOpenGLFunctions_3_3_Core& gl = *state_->gl;
+    GlMesh mesh;
+    gl.glGenVertexArrays(1, &mesh.array);
+    gl.glGenBuffers(1, &mesh.vertices);
+    gl.glGenBuffers(1, &mesh.indices);
+    gl.glBindVertexArray(mesh.array);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+                    data.vertices.data(), GL_STATIC_DRAW);
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                    data.indices.data(), GL_STATIC_DRAW);
+    state_->describeMeshLayout();
+    gl.glBindVertexArray(0);
+    mesh.ranges = std::move(data.ranges);
+    subsets = std::move(data.subsets);
+    const std::uint32_t id = state_->newId();
+    state_->meshes.emplace(id, std::move(mesh));
+    return Mesh{this, id};
+}
+
+int GlDevice::drawSubset(const Mesh& mesh, int subset) {
+    const auto found = state_->meshes.find(mesh.id());
+    if (!mesh || found == state_->meshes.end() || subset < 0 ||
+        static_cast<std::size_t>(subset) >= found->second.ranges.size()) {
+        return kDeviceInvalidCall;
+    }
+    const IndexRange range = found->second.ranges[static_cast<std::size_t>(subset)];
+    if (range.count == 0) {
+        return kDeviceOk;
+    }
+    QOpenGLFunctions_3_3_Core& gl = *state_->gl;
+    state_->prepareDraw(false, false);
+    gl.glBindVertexArray(found->second.array);
+    gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                      reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
+    gl.glBindVertexArray(0);
+    return kDeviceOk;
+}
+
+Font GlDevice::createFont(const std::string& face, int points, bool bold) {
+    const FontAtlas atlas = buildFontAtlas(face, std::clamp(points, 1, 200), bold);
+    const GLuint name = uploadTexture(*state_->gl, atlas.image, false);
+    state_->gl->glBindTexture(GL_TEXTURE_2D, state_->boundTexture);
+    if (name == 0) {
+        return Font{};
+    }
+    GlFont font;
+    font.texture = name;
+    font.width = atlas.image.width();
+    font.height = atlas.image.height();
+    font.glyphHeight = atlas.glyphHeight;
+    font.glyphs = atlas.glyphs;
+    const std::uint32_t id = state_->newId();
+    state_->fonts.emplace(id, font);
+    return Font{this, id};
+}
+
+namespace {
+
+struct TextBlock {
+    int widthTexels = 0;
+    int lines = 1;
+};
+
+TextBlock measureText(const GlFont& font, const char* text) {
+    TextBlock block;
+    int line = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            ++block.lines;
+            line = 0;
+            continue;
+        }
+        const int code = static_cast<unsigned char>(*c);
+        if (code >= kFirstGlyph && code <= kLastGlyph) {
+            line += font.glyphs[code - kFirstGlyph].width;
+            block.widthTexels = std::max(block.widthTexels, line);
+        }
+    }
+    return block;
+}
+
+// Writes the two clockwise triangles of one glyph quad with its top left corner at (x, top).
+float* writeGlyph(float* out, const GlFont& font, const GlyphBox& box, float x, float top) {
+    const float width = static_cast<float>(box.width) * kTextUnitsPerTexel;
+    const float height = static_cast<float>(font.glyphHeight) * kTextUnitsPerTexel;
+    const float u0 = static_cast<float>(box.x) / static_cast<float>(font.width);
+    const float u1 = static_cast<float>(box.x + box.width) / static_cast<float>(font.width);
+    const float v0 = static_cast<float>(box.y) / static_cast<float>(font.height);
+    const float v1 = static_cast<float>(box.y + font.glyphHeight) / static_cast<float>(font.height);
+    const float corners[6][4] = {{x, top, u0, v0},          {x + width, top, u1, v0},
+                                 {x, top - height, u0, v1}, {x, top - height, u0, v1},
+                                 {x + width, top, u1, v0},  {x + width, top - height, u1, v1}};
+    for (const auto& corner : corners) {
+        const float vertex[kMeshVertexFloats] = {corner[0], corner[1], 0.0f,      0.0f,
+                                                 0.0f,      -1.0f,     corner[2], corner[3]};
+        std::memcpy(out, vertex, sizeof(vertex));
+        out += kMeshVertexFloats;
+    }
+    return out;
+}
+
+}  // namespace
+
+int GlDevice::render3DText(const Font& handle, const char* text, unsigned flags) {
+    const auto found = state_->fonts.find(handle.id());
+    if (!handle || found == state_->fonts.end()) {
+        return kDeviceInvalidCall;
+    }
+    if (text == nullptr || *text == '\0') {
+        return kDeviceOk;
+    }
+    const GlFont& font = found->second;
+    const float lineHeight = static_cast<float>(font.glyphHeight) * kTextUnitsPerTexel;
+    const TextBlock block = measureText(font, text);
+    float left = 0.0f;
+    float top = lineHeight;  // the first line sits on y = 0
+    if ((flags & kTextCentered) != 0) {
+        left = -static_cast<float>(block.widthTexels) * kTextUnitsPerTexel / 2.0f;
+        top = static_cast<float>(block.lines) * lineHeight / 2.0f;
+    }
+
+    QOpenGLFunctions_3_3_Core& gl = *state_->gl;
+    const GLuint savedTexture = state_->boundTexture;
+    state_->boundTexture = font.texture;
+    state_->prepareDraw(false, true);
+    gl.glBindTexture(GL_TEXTURE_2D, font.texture);
+    gl.glBindSampler(0, state_->textSamplers[(flags & kTextFiltered) != 0 ? 1 : 0]);
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glBindVertexArray(state_->textArray);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, state_->textBuffer);
+
+    float* const begin = state_->textVertices.data();
+    float* out = begin;
+    float x = left;
+    auto flush = [&]() {
+        const auto floats = static_cast<GLsizeiptr>(out - begin);
+        if (floats > 0) {
+            gl.glBufferSubData(GL_ARRAY_BUFFER, 0, floats * static_cast<GLsizeiptr>(sizeof(float)),
+                               begin);
+            gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(floats / kMeshVertexFloats));
+        }
+        out = begin;
+    };
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            x = left;
+            top -= lineHeight;
+            continue;
+        }
+        const int code = static_cast<unsigned char>(*c);
+        if (code < kFirstGlyph || code > kLastGlyph) {
+            continue;
+        }
+        const GlyphBox& box = font.glyphs[code - kFirstGlyph];
+        if (out == begin + state_->textVertices.size()) {
+            flush();
+        }
+        out = writeGlyph(out, font, box, x, top);
+        x += static_cast<float>(box.width) * kTextUnitsPerTexel;
+    }
+    flush();
+
+    gl.glBindVertexArray(0);
+    gl.glDisable(GL_BLEND);
+    gl.glBindSampler(0, state_->stageSampler);
+    state_->boundTexture = savedTexture;
+    gl.glBindTexture(GL_TEXTURE_2D, savedTexture);
+    return kDeviceOk;
+}
+
+void GlDevice::release(ResourceKind kind, std::uint32_t id) noexcept {
+    QOpenGLFunctions_3_3_Core& gl = *state_->gl;
+    switch (kind) {
+        case ResourceKind::Texture:
+            if (const auto found = state_->textures.find(id); found != state_->textures.end()) {
+                if (state_->boundTexture == found->second.name) {
+                    state_->boundTexture = 0;
+                }
+                gl.glDeleteTextures(1, &found->second.name);
+                state_->textures.erase(found);
+            }
+            break;
+        case ResourceKind::VertexBuffer:
+            if (const auto found = state_->vertexBuffers.find(id);
+                found != state_->vertexBuffers.end()) {
+                gl.glDeleteBuffers(1, &found->second.buffer);
+                gl.glDeleteVertexArrays(1, &found->second.array);
+                state_->vertexBuffers.erase(found);
+            }
+            break;
+        case ResourceKind::IndexBuffer:
+            if (const auto found = state_->indexBuffers.find(id);
+                found != state_->indexBuffers.end()) {
+                gl.glDeleteBuffers(1, &found->second.buffer);
+                state_->indexBuffers.erase(found);
+            }
+            break;
+        case ResourceKind::Mesh:
+            if (const auto found = state_->meshes.find(id); found != state_->meshes.end()) {
+                gl.glDeleteBuffers(1, &found->second.vertices);
+                gl.glDeleteBuffers(1, &found->second.indices);
+                gl.glDeleteVertexArrays(1, &found->second.array);
+                state_->meshes.erase(found);
+            }
+            break;
+        case ResourceKind::Font:
+            if (const auto found = state_->fonts.find(id); found != state_->fonts.end()) {
+                gl.glDeleteTextures(1, &found->second.texture);
+                state_->fonts.erase(found);
+            }
+            break;
+    }
+}

@@ -1,0 +1,109 @@
+#include "platform/device/gl_shaders.h"
+
+const char* const kDeviceVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aTexCoord;
+
+struct MaterialData {
+    vec4 diffuse;
+    vec4 ambient;
+    vec4 specular;
+    vec4 emissive;
+    float power;
+};
+
+uniform mat4 uWorld;
+uniform mat4 uWorldViewProjection;
+uniform mat3 uNormalMatrix;
+uniform bool uScreenSpace;
+uniform vec2 uViewportSize;
+uniform bool uLighting;
+uniform bool uSpecular;
+uniform vec3 uEye;
+uniform vec4 uGlobalAmbient;
+uniform MaterialData uMaterial;
+uniform bool uLightOn[3];
+uniform vec3 uLightToward[3];
+uniform vec4 uLightDiffuse[3];
+uniform vec4 uLightSpecular[3];
+uniform vec4 uLightAmbient[3];
+
+out vec4 vDiffuse;
+out vec4 vSpecular;
+out vec2 vTexCoord;
+
+void main() {
+    vTexCoord = aTexCoord;
+    if (uScreenSpace) {
+        // Pixels with y down, depth 0..1.
+        vec2 ndc = vec2(aPosition.x / uViewportSize.x * 2.0 - 1.0,
+                        1.0 - aPosition.y / uViewportSize.y * 2.0);
+        gl_Position = vec4(ndc, aPosition.z * 2.0 - 1.0, 1.0);
+        vDiffuse = aColor;
+        vSpecular = vec4(0.0);
+        return;
+    }
+    vec4 position = vec4(aPosition.xyz, 1.0);
+    gl_Position = uWorldViewProjection * position;
+    // Depth leaves the projection as 0..w; the clip volume wants -w..w.
+    gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;
+    if (!uLighting) {
+        vDiffuse = aColor;
+        vSpecular = vec4(0.0);
+        return;
+    }
+    vec3 worldPosition = (uWorld * position).xyz;
+    vec3 normal = uNormalMatrix * aNormal;
+    float normalLength = length(normal);
+    normal = normalLength > 0.0 ? normal / normalLength : normal;
+    vec3 toEye = normalize(uEye - worldPosition);
+    vec3 ambient = uGlobalAmbient.rgb;
+    vec3 diffuse = vec3(0.0);
+    vec3 specular = vec3(0.0);
+    for (int i = 0; i < 3; ++i) {
+        if (!uLightOn[i]) {
+            continue;
+        }
+        ambient += uLightAmbient[i].rgb;
+        float nDotL = dot(normal, uLightToward[i]);
+        if (nDotL <= 0.0) {
+            continue;
+        }
+        diffuse += uLightDiffuse[i].rgb * nDotL;
+        if (uSpecular) {
+            float nDotH = dot(normal, normalize(toEye + uLightToward[i]));
+            if (nDotH > 0.0) {
+                specular += uLightSpecular[i].rgb * pow(nDotH, uMaterial.power);
+            }
+        }
+    }
+    vec3 colour = uMaterial.emissive.rgb + uMaterial.ambient.rgb * ambient +
+                  uMaterial.diffuse.rgb * diffuse;
+    vDiffuse = vec4(clamp(colour, 0.0, 1.0), clamp(uMaterial.diffuse.a, 0.0, 1.0));
+    vSpecular = vec4(clamp(uMaterial.specular.rgb * specular, 0.0, 1.0), 0.0);
+}
+)";
+
+const char* const kDeviceFragmentShader = R"(#version 330 core
+in vec4 vDiffuse;
+in vec4 vSpecular;
+in vec2 vTexCoord;
+
+uniform bool uTextured;
+uniform bool uText;
+uniform sampler2D uTexture;
+
+out vec4 fragColor;
+
+void main() {
+    vec4 colour = vDiffuse;
+    if (uTextured) {
+        vec4 texel = texture(uTexture, vTexCoord);
+        // Text keeps the lit colour and takes its coverage from the glyph.
+        colour = uText ? vec4(vDiffuse.rgb, vDiffuse.a * texel.a) : vDiffuse * texel;
+    }
+    fragColor = vec4(min(colour.rgb + vSpecular.rgb, vec3(1.0)), colour.a);
+}
+)";
