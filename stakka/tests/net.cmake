@@ -21,9 +21,17 @@ if(TARGET stakka_net_ui)
   set_tests_properties(stakka_net_play_test PROPERTIES LABELS ui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endif()
-if(TARGET stakka_net)
-  games_add_fuzzer(stakka_net_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_fuzz.cpp LIBS stakka_net
+if(TARGET stakka_net AND GAMES_WITH_FUZZERS)
+  # The decoding and game sources are compiled into the fuzzer itself, so that libFuzzer sees
+  # their coverage (the libraries are built without its instrumentation).
+  set(net_fuzz_sources ${CMAKE_CURRENT_LIST_DIR}/net_fuzz.cpp)
+  foreach(lib stakka_net stakka_engine stakka_records)
+    get_target_property(lib_sources ${lib} SOURCES)
+    list(APPEND net_fuzz_sources ${lib_sources})
+  endforeach()
+  games_add_fuzzer(stakka_net_fuzz SOURCES ${net_fuzz_sources} LIBS Threads::Threads
     SEEDS ${CMAKE_CURRENT_LIST_DIR}/fuzz_corpus/net)
+  target_include_directories(stakka_net_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/stakka)
 endif()
 if(TARGET stakka_net)
   games_add_benchmark(stakka_net_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_bench.cpp LIBS stakka_net)

@@ -20,6 +20,8 @@ public:
     void WriteString(std::string_view group, std::string_view key, std::string_view value) override;
     // Writes pending changes to permanent storage (also done on destruction).
     void Sync();
+    // Where the values live.
+    QString FileName() const { return settings_.fileName(); }
 
 private:
     QSettings settings_;
