@@ -441,6 +441,35 @@ TEST_F(Progress, ScoreBonusShowsAtTheFirstFreeDrawnCell) {
     EXPECT_EQ(audio.played(), std::vector<int>{kSoundBonus});
 }
 
+struct ChanceCase {
+    bool clearAll;
+    int word;  // the word drawn for the chance
+    bool appears;
+};
+
+class BonusChance : public Progress, public testing::WithParamInterface<ChanceCase> {};
+
+TEST_P(BonusChance, ScoreBonusComesOneInFourAndClearAllOneInTwo) {
+    const ChanceCase& c = GetParam();
+    state.gameMode = 1;
+    freezePiece();
+    BonusObject& bonus = c.clearAll ? state.clearAllBonus : state.scoreBonus;
+    BonusObject& other = c.clearAll ? state.scoreBonus : state.clearAllBonus;
+    other = {true, 12, 3, 0};  // shown and not yet due to expire: draws nothing
+    bonus.lastEventSecond = c.clearAll ? -151 : -16;
+    makeNextWord(state.random, c.word);
+    tickAt(0.5f);
+    EXPECT_EQ(bonus.active, c.appears);
+    EXPECT_EQ(bonus.lastEventSecond, 0);
+}
+
+// pick(4) is 0 for words up to 8191, pick(2) for words up to 16383.
+INSTANTIATE_TEST_SUITE_P(Words, BonusChance,
+                         testing::Values(ChanceCase{false, 8191, true},
+                                         ChanceCase{false, 8192, false},
+                                         ChanceCase{true, 16383, true},
+                                         ChanceCase{true, 16384, false}));
+
 enum class Blocker { LandedCube, Piece, OtherBonus };
 
 class BonusPlacement : public Progress, public testing::WithParamInterface<Blocker> {};
