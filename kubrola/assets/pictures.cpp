@@ -1,0 +1,134 @@
+#include "pictures.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include "bmp_file.h"
+#include "painting.h"
+
+namespace {
+
+// Button and title pictures keep the 16:3 shape of the rectangles they are drawn into, the
+// labels 32:9, so the letters are not stretched in a 4:3 window.
+constexpr int kButtonWidth = 512;
+constexpr int kButtonHeight = 96;
+constexpr int kLabelWidth = 256;
+constexpr int kLabelHeight = 72;
+constexpr int kPanelSize = 512;
+
+void paintPanel(QPainter& p, const QRectF& r, const QColor& accent) {
+    QLinearGradient body(r.topLeft(), r.bottomLeft());
+    body.setColorAt(0.0, mix(QColor(20, 30, 70), accent, 0.35));
+    body.setColorAt(0.48, QColor(14, 20, 48));
+    body.setColorAt(0.52, QColor(8, 12, 32));
+    body.setColorAt(1.0, mix(QColor(10, 14, 36), accent, 0.25));
+    p.fillRect(r, body);
+    // A soft glow behind the word.
+    QRadialGradient glow(r.center(), r.width() * 0.45);
+    glow.setColorAt(0, QColor(accent.red(), accent.green(), accent.blue(), 90));
+    glow.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillRect(r, glow);
+    // Bevel: light upper and left edges, dark lower and right edges.
+    const double b = r.height() * 0.06;
+    p.setPen(Qt::NoPen);
+    p.setBrush(mix(accent, Qt::white, 0.55));
+    p.drawPolygon(
+        QPolygonF({r.topLeft(), r.topRight(), r.topRight() + QPointF(-b, b),
+                   r.topLeft() + QPointF(b, b), r.bottomLeft() + QPointF(b, -b), r.bottomLeft()}));
+    p.setBrush(mix(accent, Qt::black, 0.55));
+    p.drawPolygon(QPolygonF({r.bottomRight(), r.bottomLeft(), r.bottomLeft() + QPointF(b, -b),
+                             r.bottomRight() + QPointF(-b, -b), r.topRight() + QPointF(-b, b),
+                             r.topRight()}));
+    // Glassy sheen over the upper half.
+    QLinearGradient sheen(r.topLeft(), QPointF(r.left(), r.center().y()));
+    sheen.setColorAt(0, QColor(255, 255, 255, 70));
+    sheen.setColorAt(1, QColor(255, 255, 255, 8));
+    p.fillRect(QRectF(r.left() + b, r.top() + b, r.width() - 2 * b, r.height() / 2 - b), sheen);
+}
+
+}  // namespace
+
+QImage lettering(const QString& text, int width, int height, const QColor& accent) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0, 0, width, height);
+    paintPanel(p, r, accent);
+
+    const QRectF box = r.adjusted(width * 0.07, height * 0.2, -width * 0.07, -height * 0.2);
+    const QPainterPath word = fittedText(text, box);
+    p.setBrush(QColor(0, 0, 0, 150));
+    p.setPen(Qt::NoPen);
+    p.drawPath(word.translated(height * 0.035, height * 0.045));
+    QLinearGradient fill(0, box.top(), 0, box.bottom());
+    fill.setColorAt(0.0, QColor(255, 255, 235));
+    fill.setColorAt(0.45, mix(accent, Qt::white, 0.55));
+    fill.setColorAt(1.0, accent);
+    p.setPen(QPen(QColor(10, 10, 25), height * 0.035, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(fill);
+    p.drawPath(word);
+    return image;
+}
+
+namespace {
+
+QImage listPanel() {
+    QImage image(kPanelSize, kPanelSize, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0, 0, kPanelSize, kPanelSize);
+    QLinearGradient paper(r.topLeft(), r.bottomRight());
+    paper.setColorAt(0, QColor(236, 246, 226));
+    paper.setColorAt(1, QColor(206, 226, 198));
+    p.fillRect(r, paper);
+    // Faint ruling and a soft vignette keep the dark green lines of text easy to read.
+    p.setPen(QPen(QColor(170, 200, 165), 1));
+    for (int y = 40; y < kPanelSize - 30; y += 24) {
+        p.drawLine(QPointF(28, y), QPointF(kPanelSize - 28, y));
+    }
+    QRadialGradient vignette(r.center(), kPanelSize * 0.75);
+    vignette.setColorAt(0.6, QColor(0, 0, 0, 0));
+    vignette.setColorAt(1.0, QColor(30, 60, 30, 70));
+    p.fillRect(r, vignette);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(30, 80, 40), 8));
+    p.drawRoundedRect(r.adjusted(6, 6, -6, -6), 18, 18);
+    p.setPen(QPen(QColor(120, 170, 110), 2));
+    p.drawRoundedRect(r.adjusted(16, 16, -16, -16), 12, 12);
+    return image;
+}
+
+}  // namespace
+
+bool writePictures(const std::string& folder) {
+    struct Picture {
+        const char* file;
+        const char* text;
+        int width, height;
+        QColor accent;
+    };
+    const QColor gold(255, 176, 40);
+    const QColor green(60, 230, 90);
+    const Picture pictures[] = {
+        {"new_game", "NEW GAME", kButtonWidth, kButtonHeight, gold},
+        {"high_scores", "HIGH SCORES", kButtonWidth, kButtonHeight, gold},
+        {"game_info", "GAME INFO", kButtonWidth, kButtonHeight, gold},
+        {"exit", "EXIT", kButtonWidth, kButtonHeight, gold},
+        {"classic", "CLASSIC", kButtonWidth, kButtonHeight, QColor(70, 170, 255)},
+        {"original", "ORIGINAL", kButtonWidth, kButtonHeight, QColor(90, 230, 110)},
+        {"crazy", "CRAZY", kButtonWidth, kButtonHeight, QColor(255, 80, 90)},
+        {"select_game", "SELECT GAME", kButtonWidth, kButtonHeight, QColor(200, 120, 255)},
+        {"level", "LEVEL", kLabelWidth, kLabelHeight, green},
+        {"time", "TIME", kLabelWidth, kLabelHeight, green},
+        {"scores", "SCORE", kLabelWidth, kLabelHeight, green},
+        {"next", "NEXT", kLabelWidth, kLabelHeight, green},
+    };
+    bool ok = true;
+    for (const Picture& pic : pictures) {
+        const QImage image =
+            lettering(QString::fromLatin1(pic.text), pic.width, pic.height, pic.accent);
+        ok = saveBmp(folder + "/" + pic.file + ".bmp", image) && ok;
+    }
+    return saveBmp(folder + "/list.bmp", listPanel()) && ok;
+}
