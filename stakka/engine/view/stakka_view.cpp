@@ -22,6 +22,10 @@ CStakkaView::CStakkaView(SettingsStore* store, Shell* shell, QWidget* parent)
     // Every pixel comes from the off-screen picture, so Qt need not erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(1, 1);
+    net_play_ = std::make_unique<CNetPlay>(game_);
+    connect(net_play_.get(), &CNetPlay::NetworkStateChanged, this,
+            &CStakkaView::CommandStatesChanged);
+    connect(net_play_.get(), &CNetPlay::DataApplied, this, [this] { Repaint(false); });
 }
 
 CStakkaView::~CStakkaView() {

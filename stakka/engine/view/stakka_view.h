@@ -7,6 +7,7 @@
 
 #include "engine/game.h"
 #include "engine/view/playfield_painter.h"
+#include "net/ui/net_play.h"
 #include "platform/ui/qt_ports.h"
 #include "platform/ui/shell.h"
 
@@ -55,6 +56,7 @@ public:
     // Network play: "Start Server" and "Connect to Server".
     void OnStartServer();
     void OnConnectServer();
+    CNetPlay& NetPlay() { return *net_play_; }
 
 signals:
     // Something a check mark or a greyed item depends on may have changed.
@@ -87,4 +89,6 @@ private:
     bool reload_pending_ = false;
     bool working_directory_read_ = false;
     QString working_directory_;
+    // Last, so it goes first: its endpoint threads are joined while the game still exists.
+    std::unique_ptr<CNetPlay> net_play_;
 };

@@ -164,9 +164,9 @@ void CStakkaView::RedrawLocalBoards() {
 }
 
 void CStakkaView::OnStartServer() {
-    // Network play: starting and stopping the server endpoint comes here.
+    net_play_->OnStartServer();
 }
 
 void CStakkaView::OnConnectServer() {
-    // Network play: connecting and disconnecting the client endpoint comes here.
+    net_play_->OnConnectServer();
 }

@@ -230,11 +230,11 @@ void CMainFrame::OnAbout() {
 }
 
 void CMainFrame::OnServerData() {
-    // Network play: drain the server endpoint's received bytes into its decoder here.
+    view_->NetPlay().OnData(WM_NET_SERVER_DATA);
 }
 
 void CMainFrame::OnClientData() {
-    // Network play: drain the client endpoint's received bytes into its decoder here.
+    view_->NetPlay().OnData(WM_NET_CLIENT_DATA);
 }
 
 bool CMainFrame::event(QEvent* event) {
