@@ -199,9 +199,11 @@ void PlayfieldPainter::DrawValues(const Board& board, int board_index, int x0) {
     for (int i = 0; i < 5; ++i) {
         const int width = metrics.horizontalAdvance(values[i]);
         int& last = value_widths_[board_index][i];
-        const QRect box(x0 + kValueX, kStatTop + kStatStep * i, std::max({erase, width, last}),
-                        metrics.height());
+        // The box also covers the previous, possibly longer value, but never the next board.
+        const QRect box(x0 + kValueX, kStatTop + kStatStep * i,
+                        std::min(std::max({erase, width, last}), kValueRoom), metrics.height());
         last = width;
+        painter.setClipRect(box);
         painter.fillRect(box, kWhite);
         painter.drawText(box.x(), box.y() + metrics.ascent(), values[i]);
     }

@@ -28,6 +28,7 @@ inline constexpr int kStatStep = 20;
 inline constexpr QPoint kCaption(150, 130);
 inline constexpr QPoint kLogoPosition(340, 80);
 inline constexpr int kValueEraseSpaces = 16;
+inline constexpr int kValueRoom = kBoardOffsetX - kValueX;  // up to the next board
 
 // Bitmap resources besides the blocks.
 inline constexpr int kGameBackdropBitmap = 131;

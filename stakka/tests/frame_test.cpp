@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "engine/view/command_ids.h"
+#include "engine/view/menu_resource.h"
+#include "qt_test_app.h"
+#include "records/ui/about_box.h"
+#include "records/ui/app_info.h"
+#include "records/ui/main_frame.h"
+
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), text.size());
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    FrameTest() : frame((TestApp(), nullptr), shell) {
+        frame.View()->OnInitialUpdate();
+        frame.show();
+        frame.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+        game().settings.paused = 0;
+    }
+    Game& game() { return frame.View()->game(); }
+
+    RecordingShell shell;
+    CMainFrame frame;
+};
+
+TEST_F(FrameTest, TitleSizeAndFrameStyleAreFixed) {
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral(" velmor Duofall32 v2.51"));
+    EXPECT_EQ(frame.size(), QSize(580, 428));
+    EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
+    EXPECT_FALSE(frame.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(frame.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    frame.View()->OnInitialUpdate();  // a new document keeps the title
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral(" velmor Duofall32 v2.51"));
+}
+
+TEST_F(FrameTest, TheMenuBarHoldsEveryItemInOrder) {
+    const QList<QAction*> menus = frame.menuBar()->actions();
+    ASSERT_EQ(menus.size(), static_cast<qsizetype>(MainMenu().size()));
+    for (size_t m = 0; m < MainMenu().size(); ++m) {
+        const Menu& expected = MainMenu()[m];
+        EXPECT_EQ(menus[m]->text(), Text(expected.title));
+        const QList<QAction*> items = menus[m]->menu()->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(expected.items.size()));
+        for (size_t i = 0; i < expected.items.size(); ++i) {
+            const MenuItem& item = expected.items[i];
+            EXPECT_EQ(items[i]->isSeparator(), item.command == 0);
+            if (item.command != 0) {
+                EXPECT_EQ(items[i], frame.Action(item.command));
+                EXPECT_EQ(items[i]->text(), Text(item.text));
+                EXPECT_EQ(items[i]->statusTip(), Text(StringsOf(item.command).prompt));
+            }
+        }
+    }
+    EXPECT_EQ(frame.Action(kCmdExit)->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(frame.Action(kCmdStart)->statusTip(), QStringLiteral("Start game"));
+    EXPECT_EQ(frame.Action(kCmdWebsite)->statusTip(),
+              QStringLiteral("Visit Velmor Software on the World Wide Web."));
+}
+
+TEST_F(FrameTest, TheToolBarListsItsButtonsWithSeparatorsAndIcons) {
+    const std::vector<int> expected = {kCmdStart,
+                                       kCmdPause,
+                                       0,
+                                       kCmdPreview,
+                                       kCmdLineUp,
+                                       kCmdGhost,
+                                       0,
+                                       kCmdAnimation,
+                                       kCmdPenalty,
+                                       kCmdSpeed,
+                                       kCmdLevel,
+                                       kCmdHighlight,
+                                       kCmdSound,
+                                       0,
+                                       kCmdTwoPlayer,
+                                       0,
+                                       kCmdStartServer,
+                                       kCmdConnectServer,
+                                       kCmdNetworkSettings,
+                                       0,
+                                       kCmdHighScores,
+                                       0,
+                                       kCmdLoadBackdrop,
+                                       kCmdLoadGameBackdrop,
+                                       kCmdKeyboard,
+                                       0,
+                                       kCmdHelp};
+    const QList<QAction*> buttons = frame.ToolBar()->actions();
+    ASSERT_EQ(buttons.size(), static_cast<qsizetype>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == 0) {
+            EXPECT_TRUE(buttons[i]->isSeparator()) << i;
+            continue;
+        }
+        EXPECT_EQ(buttons[i], frame.Action(expected[i])) << i;
+        EXPECT_FALSE(buttons[i]->toolTip().isEmpty());
+        const QSize icon = buttons[i]->icon().availableSizes().value(0);
+        EXPECT_EQ(icon, QSize(16, 15)) << expected[i];
+    }
+}
+
+TEST_F(FrameTest, TheStatusBarSaysReadyAndTheToolbarItemTogglesIt) {
+    const QList<QLabel*> labels = frame.statusBar()->findChildren<QLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels[0]->text(), QStringLiteral("Ready"));
+    EXPECT_TRUE(frame.Action(kCmdViewToolbar)->isChecked());
+    frame.Action(kCmdViewToolbar)->trigger();
+    EXPECT_FALSE(frame.ToolBar()->isVisible());
+    EXPECT_FALSE(frame.Action(kCmdViewToolbar)->isChecked());
+    frame.Action(kCmdViewToolbar)->trigger();
+    EXPECT_TRUE(frame.ToolBar()->isVisible());
+}
+
+TEST_F(FrameTest, CheckMarksAndGreyingFollowTheGame) {
+    frame.Action(kCmdPause)->trigger();
+    EXPECT_EQ(game().settings.paused, 1);
+    EXPECT_TRUE(frame.Action(kCmdPause)->isChecked());
+    EXPECT_TRUE(frame.Action(kCmdSpeed)->isChecked());  // speedup is on by default
+    EXPECT_FALSE(frame.Action(kCmdLevel)->isChecked());
+    game().net_connected = 1;
+    frame.UpdateCommandStates();
+    EXPECT_FALSE(frame.Action(kCmdTwoPlayer)->isEnabled());
+    EXPECT_FALSE(frame.Action(kCmdNetworkSettings)->isEnabled());
+    game().net_connected = 0;
+    frame.View()->OnTimer(kViewTimerId);  // every tick brings the items up to date
+    EXPECT_TRUE(frame.Action(kCmdTwoPlayer)->isEnabled());
+}
+
+TEST_F(FrameTest, ShiftUpPausesAndNeverReachesTheGame) {
+    const Piece before = game().boards[0].current;
+    QTest::keyClick(frame.View(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(game().settings.paused, 1);
+    EXPECT_EQ(game().boards[0].current, before);  // Up is the rotate key, yet nothing turned
+    EXPECT_TRUE(frame.isMinimized());
+    frame.OnMinimisePause();
+    EXPECT_FALSE(frame.isMinimized());
+    EXPECT_EQ(game().settings.paused, 1);
+}
+
+TEST_F(FrameTest, AltSpaceMakesThePieceAfterThePreviewAnI) {
+    game().boards[0].third.kind = 0;
+    QTest::keyClick(frame.View(), Qt::Key_Space, Qt::AltModifier);
+    EXPECT_EQ(game().boards[0].third.kind, 1);
+    EXPECT_EQ(game().boards[0].pieces, 0);  // not a drop
+    game().boards[1].third.kind = 0;
+    QTest::keyClick(frame.View(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(game().boards[1].third.kind, 1);
+}
+
+TEST_F(FrameTest, CtrlNStartsANewGameAndOtherAcceleratorsAreSwallowed) {
+    QTest::keyClick(frame.View(), Qt::Key_Space);
+    ASSERT_EQ(game().boards[0].pieces, 1);
+    QTest::keyClick(frame.View(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(game().boards[0].pieces, 0);
+    QTest::keyClick(frame.View(), Qt::Key_P, Qt::ControlModifier);  // Print, not the pause key
+    EXPECT_EQ(game().settings.paused, 0);
+}
+
+TEST_F(FrameTest, WebsiteCommandOpensTheMakersPage) {
+    frame.Action(kCmdWebsite)->trigger();
+    ASSERT_EQ(shell.addresses.size(), 1u);
+    EXPECT_EQ(shell.addresses[0], QString::fromLatin1(kMakerWebAddress));
+}
+
+class AboutBoxTest : public ::testing::Test {
+protected:
+    AboutBoxTest() : about((TestApp(), QStringLiteral("/games/stakka/")), shell) {}
+    QPushButton* Button(int id) {
+        return about.findChild<QPushButton*>(QStringLiteral("button_%1").arg(id));
+    }
+
+    RecordingShell shell;
+    AboutBox about;
+};
+
+TEST_F(AboutBoxTest, HelpButtonsOpenTheirPagesAndKeepTheBoxOpen) {
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About velmor Duofall32 v2.51"));
+    about.show();
+    const std::pair<int, const char*> pages[] = {{1044, "/games/stakka/help/help.html"},
+                                                 {1045, "/games/stakka/help/licence.html"},
+                                                 {1046, "/games/stakka/help/quillmark.html"}};
+    for (const auto& [id, page] : pages) {
+        ASSERT_NE(Button(id), nullptr) << id;
+        Button(id)->click();
+        EXPECT_EQ(shell.files.back(), QDir::toNativeSeparators(QString::fromLatin1(page)));
+    }
+    EXPECT_TRUE(about.isVisible());
+}
+
+TEST_F(AboutBoxTest, OkOpensTheWebPageOnlyWhenThePromotionIsDeclined) {
+    about.SetPromotionRunner([](QWidget*) { return static_cast<int>(QDialog::Accepted); });
+    about.show();
+    Button(1)->click();
+    EXPECT_TRUE(shell.addresses.empty());
+    EXPECT_FALSE(about.isVisible());
+    about.SetPromotionRunner([](QWidget*) { return static_cast<int>(QDialog::Rejected); });
+    about.show();
+    Button(1)->click();
+    EXPECT_EQ(shell.addresses.size(), 1u);
+}
+
+TEST_F(AboutBoxTest, EscapeInTheRealPromotionDialogOpensTheWebPage) {
+    about.show();
+    QTimer::singleShot(0, [] {
+        QWidget* promotion = QApplication::activeModalWidget();
+        ASSERT_NE(promotion, nullptr);
+        EXPECT_TRUE(promotion->windowTitle().endsWith(QStringLiteral("...")));
+        QTest::keyClick(promotion, Qt::Key_Escape);
+    });
+    Button(1)->click();
+    ASSERT_EQ(shell.addresses.size(), 1u);
+    EXPECT_EQ(shell.addresses[0], QString::fromLatin1(kMakerWebAddress));
+}
+
+}  // namespace
+
+STAKKA_QT_TEST_MAIN()

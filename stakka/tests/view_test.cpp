@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QTemporaryDir>
+#include <QTest>
+#include <limits>
+
+#include "engine/piece_templates.h"
+#include "engine/view/command_ids.h"
+#include "engine/view/playfield_painter.h"
+#include "engine/view/stakka_view.h"
+#include "engine/view/view_layout.h"
+#include "platform/ui/user_message.h"
+#include "qt_test_app.h"
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFF;
+const QSize kClient(kBackdropWidth, kBackdropHeight);
+
+// A quiet game with empty boards and known pieces: an O (block 134) at the top of the well,
+// a T (block 133) waiting in the preview.
+class PlayfieldTest : public ::testing::Test {
+protected:
+    PlayfieldTest() {
+        TestApp();
+        game.NewGame();
+        for (Board& board : game.boards) {
+            board.current = Template(kKindO, 134, 0);
+            board.next = Template(kKindT, 133, -4);
+            board.ghost = board.current;
+            board.dirty = 1;
+        }
+    }
+    static Piece Template(int kind, int32_t block, int32_t row) {
+        Piece piece = PieceTemplates()[kind];
+        piece.block = block;
+        piece.row = row;
+        return piece;
+    }
+    const QImage& Paint(bool reload = false) { return painter.Paint(game, kClient, reload); }
+    void SetPlayers(int players) {
+        game.settings.num_players = players;
+        game.NewGame();
+        Paint(true);
+    }
+
+    Game game;
+    PlayfieldPainter painter;
+};
+
+TEST_F(PlayfieldTest, DrawsALandedBlockAtItsCellWithItsBevel) {
+    game.boards[0].Cell(3, 19) = 134;
+    game.boards[0].dirty = 1;
+    const QImage& image = Paint();
+    const int x = 10 + 12 * 3;
+    const int y = 48 + 12 * 19;
+    EXPECT_EQ(Pixel(image, x, y), qRgb(255, 0, 0) & kWhite);          // light top-left edge
+    EXPECT_EQ(Pixel(image, x + 5, y + 5), qRgb(128, 0, 0) & kWhite);  // face
+    EXPECT_EQ(Pixel(image, x + 11, y + 11), 0u);                      // black bottom-right edge
+    EXPECT_EQ(game.boards[0].dirty, 0);
+}
+
+TEST_F(PlayfieldTest, SinglePlayShowsTheLogoAndTwoPlayersASecondWell) {
+    const QImage logo(Bitmaps::ResourcePath(kLogoBitmap));
+    ASSERT_FALSE(logo.isNull());
+    const QImage single = Paint(true).copy();
+    EXPECT_EQ(Pixel(single, 7, 100), kWhite);
+    EXPECT_NE(Pixel(single, 297, 100), kWhite);
+    EXPECT_EQ(Pixel(single, 340 + 165, 80 + 170), logo.pixel(165, 170) & kWhite);
+
+    SetPlayers(2);
+    const QImage& two = Paint();
+    EXPECT_EQ(Pixel(two, 7, 100), kWhite);
+    EXPECT_EQ(Pixel(two, 297, 100), kWhite);
+    EXPECT_EQ(Pixel(two, 297 + 125, 100), kWhite);
+    EXPECT_EQ(Pixel(two, 340 + 165, 80 + 170), painter.Cache().pixel(340 + 165, 80 + 170) & kWhite);
+    EXPECT_NE(Pixel(two, 340 + 165, 80 + 170), logo.pixel(165, 170) & kWhite);
+}
+
+TEST_F(PlayfieldTest, SecondBoardLabelsAndValuesSitAtItsOffset) {
+    SetPlayers(2);
+    const QImage& image = Paint();
+    // Values are black on white from x 500; the label column at x 440 is white on the backdrop.
+    EXPECT_EQ(Pixel(image, 540, 12), kWhite);
+    EXPECT_NE(Pixel(image, 498, 12), kWhite);
+    bool label_ink = false;
+    for (int x = 440; x < 480; ++x) {
+        for (int y = 10; y < 26; ++y) {
+            label_ink = label_ink || qGray(image.pixel(x, y)) > 200;
+        }
+    }
+    EXPECT_TRUE(label_ink);
+}
+
+TEST_F(PlayfieldTest, ANewPieceShowsAboveTheWellBeforeItEnters) {
+    // A waiting O (frame at column 4, row -4) fills rows -3 and -2: y 12 and 24.
+    game.boards[0].current.row = -4;
+    const QImage& image = Paint();
+    for (const int y : {12, 24}) {
+        for (const int x : {10 + 12 * 5, 10 + 12 * 6}) {
+            EXPECT_EQ(Pixel(image, x + 5, y + 5), qRgb(128, 0, 0) & kWhite) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(Pixel(image, 75, 36 + 5), Pixel(painter.Cache(), 75, 36 + 5));  // row -1 is empty
+}
+
+TEST_F(PlayfieldTest, ThePreviewShowsTheNextPieceInsideItsBox) {
+    const QImage& image = Paint();
+    // T cells (0,1) (1,1) (2,1) (1,2) at (150 + 12dx, 248 + 12dy).
+    for (const QPoint cell : {QPoint(0, 1), QPoint(1, 1), QPoint(2, 1), QPoint(1, 2)}) {
+        const QPoint at(150 + 12 * cell.x() + 5, 248 + 12 * cell.y() + 5);
+        EXPECT_TRUE(kPreviewInside.contains(at));
+        EXPECT_EQ(Pixel(image, at.x(), at.y()), qRgb(0, 128, 0) & kWhite);
+    }
+    EXPECT_EQ(Pixel(image, kPreviewFrame.x(), kPreviewFrame.y()), kWhite);
+}
+
+TEST_F(PlayfieldTest, PreviewOffStopsDrawingThePieceButLeavesTheBoxUntilReload) {
+    Paint();
+    game.settings.preview = 0;
+    game.boards[0].dirty = 1;
+    const QImage& off = Paint();
+    EXPECT_NE(Pixel(off, 150 + 5, 260 + 5), qRgb(0, 128, 0) & kWhite);
+    EXPECT_EQ(Pixel(off, kPreviewFrame.x(), kPreviewFrame.y()), kWhite);
+    game.boards[0].dirty = 1;
+    const QImage& reloaded = Paint(true);
+    EXPECT_NE(Pixel(reloaded, kPreviewFrame.x(), kPreviewFrame.y()), kWhite);
+}
+
+TEST_F(PlayfieldTest, TheLineUpStripCoversTheColumnsOfThePiece) {
+    const QImage& image = Paint();
+    // The O covers columns 5 and 6.
+    for (int column = 0; column < kBoardColumns; ++column) {
+        const QRgb face = Pixel(image, 10 + 12 * column + 5, 291 + 5);
+        EXPECT_EQ(face == (qRgb(128, 0, 0) & kWhite), column == 5 || column == 6) << column;
+    }
+    EXPECT_EQ(Pixel(image, 7, 300), kWhite);
+}
+
+TEST_F(PlayfieldTest, GhostCellsAreDrawnAsRaisedOutlines) {
+    game.settings.ghost = 1;
+    game.boards[0].ComputeGhost(game.boards[0].current);
+    ASSERT_EQ(game.boards[0].ghost.row, 17);  // the O's rows 1..2 rest on rows 18 and 19
+    const QImage& image = Paint();
+    const int x = 10 + 12 * 5;
+    const int y = 48 + 12 * 18;
+    EXPECT_EQ(Pixel(image, x, y), kWhite);
+    EXPECT_EQ(Pixel(image, x + 11, y + 11), 0xA4A4A4u);
+    EXPECT_EQ(Pixel(image, x + 5, y + 5), painter.Cache().pixel(x + 5, y + 5) & kWhite);
+}
+
+TEST_F(PlayfieldTest, AShrinkingValueLeavesNoDigitsBehind) {
+    Board& board = game.boards[0];
+    board.score = 1234567890;
+    board.pieces = 2000000000;
+    board.rows = -2000000000;
+    board.speed = std::numeric_limits<int32_t>::max();
+    board.dirty = 1;
+    Paint();
+    board.score = board.pieces = board.rows = 0;
+    board.speed = 1;  // "100 ms"
+    board.dirty = 1;
+    const QImage& image = Paint();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int text_ends[] = {metrics.horizontalAdvance("0"), metrics.horizontalAdvance("0"),
+                             metrics.horizontalAdvance("0"), metrics.horizontalAdvance("0"),
+                             metrics.horizontalAdvance("100 ms")};
+    for (int i = 0; i < 5; ++i) {
+        // Black ink only comes from digits; the backdrop is never pure black.
+        for (int x = kValueX + text_ends[i] + 1; x < kBoardOffsetX; ++x) {
+            for (int y = kStatTop + kStatStep * i; y < kStatTop + kStatStep * i + 16; ++y) {
+                ASSERT_NE(Pixel(image, x, y), 0u) << "value " << i << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// The horizontal extent of the caption's white letters, or 0 when there are none.
+int CaptionWidth(const QImage& image, int x0) {
+    int first = -1, last = -1;
+    for (int x = x0 + kCaption.x(); x < x0 + kCaption.x() + 130; ++x) {
+        for (int y = kCaption.y(); y < kCaption.y() + 18; ++y) {
+            if (qGray(image.pixel(x, y)) > 230) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(PlayfieldTest, CaptionsNameTheStateOfEachBoard) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const auto near = [&](int width, const char* text) {
+        const int expected = metrics.boundingRect(QString::fromLatin1(text)).width();
+        return std::abs(width - expected) <= 3;
+    };
+    EXPECT_EQ(CaptionWidth(Paint(), 0), 0);
+    game.settings.paused = 1;
+    EXPECT_TRUE(near(CaptionWidth(Paint(), 0), "Paused...")) << CaptionWidth(Paint(), 0);
+    game.game_over = 1;
+    EXPECT_TRUE(near(CaptionWidth(Paint(), 0), "Game Over"));
+
+    SetPlayers(2);
+    game.game_over = 1;
+    game.boards[0].winner = 0;
+    game.boards[1].winner = 1;
+    const QImage& two = Paint();
+    EXPECT_TRUE(near(CaptionWidth(two, 0), "Loser"));
+    EXPECT_TRUE(near(CaptionWidth(two, kBoardOffsetX), "Winner"));
+}
+
+TEST_F(PlayfieldTest, BackdropFilesLoadStretchedAndFallBackWhenUnreadable) {
+    QTemporaryDir dir;
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(QColor(250, 10, 10));
+    QImage blue(4, 4, QImage::Format_RGB32);
+    blue.fill(QColor(10, 10, 250));
+    ASSERT_TRUE(red.save(dir.filePath("red.png")));
+    ASSERT_TRUE(blue.save(dir.filePath("blue.bmp")));
+    game.settings.background_image = dir.filePath("red.png").toStdString();
+    game.settings.game_image = dir.filePath("blue.bmp").toStdString();
+    const QImage& loaded = Paint(true);
+    EXPECT_FALSE(painter.BackdropFromResource());
+    EXPECT_EQ(Pixel(loaded, 575, 385), qRgb(250, 10, 10) & kWhite);
+    EXPECT_EQ(Pixel(loaded, 12, 150), qRgb(10, 10, 250) & kWhite);
+
+    game.settings.background_image = dir.filePath("missing.png").toStdString();
+    game.settings.game_image = "";
+    game.boards[0].dirty = 1;
+    const QImage& fallback = Paint(true);
+    EXPECT_TRUE(painter.BackdropFromResource());
+    const QImage well(Bitmaps::ResourcePath(kGameBackdropBitmap));
+    EXPECT_EQ(Pixel(fallback, 12, 150), well.pixel(2, 102) & kWhite);
+}
+
+TEST_F(PlayfieldTest, PiecesFromAPeerAtAnyPositionOrColourNeverDrawOutside) {
+    game.net_connected = 1;
+    const int32_t extremes[] = {std::numeric_limits<int32_t>::min(), -100, 9, 30,
+                                std::numeric_limits<int32_t>::max()};
+    game.settings.ghost = 1;
+    for (int32_t column : extremes) {
+        for (int32_t row : extremes) {
+            for (Piece* piece :
+                 {&game.boards[1].current, &game.boards[1].next, &game.boards[1].ghost}) {
+                piece->column = column;
+                piece->row = row;
+                piece->block = column;
+                piece->rotation = row;
+            }
+            Paint();
+        }
+    }
+    SUCCEED();
+}
+
+// The real path: key events into the view, through the game, onto the screen.
+class ViewTest : public ::testing::Test {
+protected:
+    ViewTest() : view(nullptr, &shell) {
+        TestApp();
+        view.resize(kClient);
+        view.show();
+        view.OnInitialUpdate();
+        game().settings.paused = 0;
+    }
+    Game& game() { return view.game(); }
+
+    RecordingShell shell;
+    CStakkaView view;
+};
+
+TEST_F(ViewTest, InitialUpdateStartsTheTimerAndAGame) {
+    EXPECT_TRUE(view.TimerRunning());
+    EXPECT_EQ(game().game_over, 0);
+    EXPECT_TRUE(view.WorkingDirectory().endsWith(QDir::separator()));
+}
+
+TEST_F(ViewTest, ArrowKeysMoveThePieceAndSpaceDropsItIntoTheWell) {
+    const int column = game().boards[0].current.column;
+    QTest::keyClick(&view, Qt::Key_Left);
+    EXPECT_EQ(game().boards[0].current.column, column - 1);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_EQ(game().boards[0].current.column, column + 1);
+
+    const Piece dropped = game().boards[0].current;
+    QTest::keyClick(&view, Qt::Key_Space);
+    EXPECT_EQ(game().boards[0].pieces, 1);
+    // The lowest filled cell of the dropped piece now shows its block in the bottom row.
+    const Board& board = game().boards[0];
+    int lowest_column = -1;
+    for (int c = 0; c < kBoardColumns; ++c) {
+        if (board.Cell(c, kBoardRows - 1) != 0) {
+            lowest_column = c;
+        }
+    }
+    ASSERT_GE(lowest_column, 0);
+    const QImage& image = view.Render();
+    const QImage block(Bitmaps::ResourcePath(dropped.block));
+    EXPECT_EQ(Pixel(image, 10 + 12 * lowest_column + 5, 48 + 12 * 19 + 5),
+              block.pixel(5, 5) & kWhite);
+}
+
+TEST_F(ViewTest, PausePausesKeysAndPResumes) {
+    QTest::keyClick(&view, Qt::Key_P);
+    EXPECT_EQ(game().settings.paused, 1);
+    const Piece before = game().boards[0].current;
+    QTest::keyClick(&view, Qt::Key_Left);
+    EXPECT_EQ(game().boards[0].current, before);
+    QTest::keyClick(&view, Qt::Key_P);
+    EXPECT_EQ(game().settings.paused, 0);
+
+    game().game_over = 1;
+    QTest::keyClick(&view, Qt::Key_P);
+    EXPECT_EQ(game().settings.paused, 0);  // the key does nothing once the game is over
+    view.OnCommand(kCmdPause);
+    EXPECT_EQ(game().settings.paused, 1);  // the command still does
+}
+
+TEST_F(ViewTest, ASharedKeyInATwoPlayerGameMovesOnlyTheLeftPiece) {
+    view.OnCommand(kCmdTwoPlayer);
+    ASSERT_EQ(game().settings.num_players, 2);
+    QTest::keyClick(&view, Qt::Key_Space);  // drop for both players by default
+    EXPECT_EQ(game().boards[0].pieces, 1);
+    EXPECT_EQ(game().boards[1].pieces, 0);
+}
+
+TEST_F(ViewTest, TheTickMessageDoesWhatATimerTickDoes) {
+    const int32_t ticks = game().boards[0].fall_ticks;
+    PostUserMessage(&view, kMsgTick);
+    QCoreApplication::sendPostedEvents(&view);
+    EXPECT_EQ(game().boards[0].fall_ticks, (ticks + 1) % game().boards[0].speed);
+    view.OnTimer(kViewTimerId + 1);
+    EXPECT_EQ(game().boards[0].fall_ticks, (ticks + 1) % game().boards[0].speed);
+}
+
+struct ToggleCase {
+    int command;
+    int32_t GameSettings::*flag;
+};
+
+TEST_F(ViewTest, ToggleCommandsFlipTheirSettingAndItsCheckMark) {
+    const ToggleCase cases[] = {
+        {kCmdPause, &GameSettings::paused},
+        {kCmdPreview, &GameSettings::preview},
+        {kCmdLineUp, &GameSettings::lineup},
+        {kCmdGhost, &GameSettings::ghost},
+        {kCmdAnimation, &GameSettings::animation},
+        {kCmdSound, &GameSettings::beep},
+        {kCmdHighlight, &GameSettings::highlight_mode},
+    };
+    for (const ToggleCase& c : cases) {
+        const int32_t before = game().settings.*c.flag;
+        view.OnCommand(c.command);
+        EXPECT_EQ(game().settings.*c.flag, before != 0 ? 0 : 1) << c.command;
+        EXPECT_EQ(view.StateOf(c.command).checked, game().settings.*c.flag != 0) << c.command;
+    }
+}
+
+TEST_F(ViewTest, GhostModeOnComputesTheGhostAtOnce) {
+    game().settings.ghost = 0;
+    game().boards[0].ghost = game().boards[0].current;
+    view.OnCommand(kCmdGhost);
+    EXPECT_GT(game().boards[0].ghost.row, game().boards[0].current.row);
+}
+
+TEST_F(ViewTest, TwoPlayerAndNetworkSettingsAreGreyedWhileConnected) {
+    EXPECT_TRUE(view.StateOf(kCmdTwoPlayer).enabled);
+    game().net_connected = 1;
+    EXPECT_FALSE(view.StateOf(kCmdTwoPlayer).enabled);
+    EXPECT_FALSE(view.StateOf(kCmdNetworkSettings).enabled);
+    EXPECT_TRUE(view.StateOf(kCmdStart).enabled);
+    view.OnCommand(kCmdTwoPlayer);
+    EXPECT_EQ(game().settings.num_players, 1);
+}
+
+TEST_F(ViewTest, HelpOpensThePageBesideTheWorkingDirectory) {
+    view.SetWorkingDirectory(QDir::toNativeSeparators("/somewhere/else/"));
+    view.OnCommand(kCmdHelp);
+    ASSERT_EQ(shell.files.size(), 1u);
+    EXPECT_EQ(shell.files[0], QDir::toNativeSeparators("/somewhere/else/help/help.html"));
+}
+
+}  // namespace
+
+STAKKA_QT_TEST_MAIN()
