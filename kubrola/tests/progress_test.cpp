@@ -559,6 +559,21 @@ TEST_F(Progress, ScoreBonusPickedUpByAnyPieceCubeGivesFiveHundred) {
     EXPECT_EQ(audio.played(), std::vector<int>{kSoundGetBonus});
 }
 
+TEST_F(Progress, PieceThatSkipsRowsInOneFrameCanPassOverABonus) {
+    state.gameMode = 1;
+    ASSERT_TRUE(state.well.spawn(1, 6, 10, 0));
+    state.well.rotate();  // lying in row 10, columns 4..7
+    state.scoreBonus = {true, 6, 11, 0};
+    state.hardDrop = true;
+    state.fallSpeed = 70.0f;
+    state.lastStepTime = -1.0f;
+    tickAt(0.1f, 30.0f);  // 70 steps per second at 30 frames: two rows per step event
+    ASSERT_EQ(state.well.piece[0].row, 12);
+    tickAt(0.11f, 30.0f);
+    EXPECT_TRUE(state.scoreBonus.active) << "only the positions at the start of a tick count";
+    EXPECT_EQ(state.score, 0);
+}
+
 TEST_F(Progress, ClearAllBonusPickedUpEmptiesTheWellWithoutPoints) {
     state.gameMode = 2;
     fillRow(20, 12);
