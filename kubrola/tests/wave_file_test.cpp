@@ -20,7 +20,15 @@ void put16(Bytes& b, std::uint16_t v) {
     b.push_back(std::uint8_t(v >> 8));
 }
 void tag(Bytes& b, const char* t) {
-    b.insert(b.end(), t, t + 4);
+    for (int i = 0; i < 4; ++i) {
+        b.push_back(std::uint8_t(t[i]));
+    }
+}
+// Appends one by one: GCC 12 misreads range inserts into fresh vectors as overflows.
+void append(Bytes& b, const Bytes& more) {
+    for (std::uint8_t v : more) {
+        b.push_back(v);
+    }
 }
 
 Bytes fmtChunk() {
@@ -40,7 +48,7 @@ Bytes chunk(const char* t, const Bytes& body) {
     Bytes b;
     tag(b, t);
     put32(b, std::uint32_t(body.size()));
-    b.insert(b.end(), body.begin(), body.end());
+    append(b, body);
     if (body.size() % 2) {
         b.push_back(0);
     }
@@ -51,12 +59,12 @@ Bytes riff(const std::vector<Bytes>& chunks, std::int64_t sizeDelta = 0) {
     Bytes body;
     tag(body, "WAVE");
     for (const Bytes& c : chunks) {
-        body.insert(body.end(), c.begin(), c.end());
+        append(body, c);
     }
     Bytes b;
     tag(b, "RIFF");
     put32(b, std::uint32_t(std::int64_t(body.size()) + sizeDelta));
-    b.insert(b.end(), body.begin(), body.end());
+    append(b, body);
     return b;
 }
 
