@@ -45,10 +45,11 @@ void RemoveRow(std::array<int32_t, kBoardCells>& cells, int row) {
 
 template <typename Visit>
 void ForEachFilled(const Piece& piece, Visit&& visit) {
+    const int32_t* words = &piece.cells[NormalRotation(piece.rotation) * kPieceFrame * kPieceFrame];
     for (int dx = 0; dx < kPieceFrame; ++dx) {
         for (int dy = 0; dy < kPieceFrame; ++dy) {
-            if (piece.IsFilled(dx, dy)) {
-                visit(piece.column + dx, piece.row + dy, dy);
+            if (words[dx * kPieceFrame + dy] != 0) {
+                visit(int64_t{piece.column} + dx, int64_t{piece.row} + dy, dy);
             }
         }
     }
@@ -62,8 +63,6 @@ bool InColumns(int64_t column) {
 bool InRows(int64_t row) {
     return row >= 0 && row < kBoardRows;
 }
-
-constexpr int kGhostSteps = 256;
 
 }  // namespace
 
@@ -228,16 +227,31 @@ void Board::AddGeneratedRows(int count, int holes, PieceRandom& random) {
 
 void Board::ComputeGhost(const Piece& piece) {
     ghost = piece;
-    // A piece that already fails the test (a stray position) stays where it is; the bound
-    // keeps the walk finite whatever the start row.
-    int steps = 0;
-    while (steps < kGhostSteps && Fits(ghost) && IsFree(ghost)) {
-        ghost.MoveDown();
-        ++steps;
+    // A piece that already fails the test (a stray position) stays where it is.
+    if (!Fits(piece) || !IsFree(piece)) {
+        return;
     }
-    if (steps > 0) {
-        ghost.MoveUp();
+    // Every column of a shape is one unbroken run of cells, so the fall ends where the lowest
+    // cell of some column meets a block or the floor.
+    const int32_t* words = &piece.cells[NormalRotation(piece.rotation) * kPieceFrame * kPieceFrame];
+    int64_t fall = kBoardRows + kPieceFrame;
+    for (int dx = 0; dx < kPieceFrame; ++dx) {
+        int lowest = -1;
+        for (int dy = 0; dy < kPieceFrame; ++dy) {
+            lowest = words[dx * kPieceFrame + dy] != 0 ? dy : lowest;
+        }
+        if (lowest < 0) {
+            continue;
+        }
+        const int column = piece.column + dx;  // inside the well: the piece fits
+        const int64_t row = int64_t{piece.row} + lowest;
+        int64_t stop = std::max<int64_t>(row + 1, 0);
+        while (stop < kBoardRows && Cell(column, static_cast<int>(stop)) == 0) {
+            ++stop;
+        }
+        fall = std::min(fall, stop - row - 1);
     }
+    ghost.row = static_cast<int32_t>(piece.row + fall);
 }
 
 LineUp Board::LineUpSpan(const Piece& piece) const {

@@ -274,6 +274,36 @@ TEST(Board, GhostFallsToTheStackAndStaysPutWhenBlocked) {
     EXPECT_EQ(board.ghost, resting);
 }
 
+TEST(Board, GhostMatchesStepwiseFallingOnRandomWells) {
+    PieceRandom random(4);
+    for (int trial = 0; trial < 60; ++trial) {
+        Board board;
+        for (int column = 0; column < kBoardColumns; ++column) {
+            const int height = random.Next() % 12;
+            for (int row = kBoardRows - height; row < kBoardRows; ++row) {
+                board.Cell(column, row) = random.Next() % 4 != 0 ? kRed : 0;
+            }
+        }
+        for (int kind = 0; kind < kPieceKinds; ++kind) {
+            for (int rotation = 0; rotation < kRotations; ++rotation) {
+                for (int column = -3; column < kBoardColumns; ++column) {
+                    Piece falling = At(kind, rotation, column, -4 + trial % 6);
+                    if (!board.Fits(falling) || !board.IsFree(falling)) {
+                        continue;
+                    }
+                    Piece expected = falling;
+                    while (board.Fits(expected) && board.IsFree(expected)) {
+                        expected.MoveDown();
+                    }
+                    expected.MoveUp();
+                    board.ComputeGhost(falling);
+                    ASSERT_EQ(board.ghost, expected) << kind << "/" << rotation << " at " << column;
+                }
+            }
+        }
+    }
+}
+
 TEST(Board, LineUpSpanCoversTheFilledColumns) {
     const Board board;
     EXPECT_EQ(board.LineUpSpan(At(kKindI, 0, 4, 0)).first, 4);
