@@ -1,0 +1,286 @@
+#include "platform/app/game_application.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenuBar>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Box {
+    AppResult result;
+    FailureBox kind;
+    bool operator==(const Box&) const = default;
+};
+
+// An application on the offscreen backend that logs its hooks and messages.
+class ProbeApplication : public GameApplication {
+public:
+    explicit ProbeApplication(double& realTime)
+        : GameApplication(RenderBackend::Offscreen, [&realTime] { return realTime; }) {
+        windowTitle_ = QStringLiteral("Probe");
+        creationClientSize_ = QSize(320, 200);
+    }
+
+    std::vector<std::string> hooks;
+    std::vector<Box> boxes;
+    std::vector<WindowMessage> messages;
+    int initFailures = 0;  // this many InitDeviceObjects calls fail
+    bool failRender = false;
+
+    long MsgProc(const WindowMessage& message) override {
+        messages.push_back(message);
+        return GameApplication::MsgProc(message);
+    }
+    bool sawKeyDown(int vk) const {
+        for (const WindowMessage& m : messages) {
+            if (m.kind == MessageKind::KeyDown && m.param == vk) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool sawCommand(int id) const {
+        for (const WindowMessage& m : messages) {
+            if (m.kind == MessageKind::Command && m.param == id) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+protected:
+    AppResult OneTimeSceneInit() override { return log("OneTimeSceneInit"); }
+    AppResult deviceCreated() override { return log("deviceCreated"); }
+    AppResult InitDeviceObjects() override {
+        log("InitDeviceObjects");
+        if (initFailures > 0) {
+            --initFailures;
+            return kAppFail;
+        }
+        showMainWindowRestored();
+        return kAppOk;
+    }
+    AppResult RestoreDeviceObjects() override { return log("RestoreDeviceObjects"); }
+    AppResult FrameMove() override { return log("FrameMove"); }
+    AppResult Render() override {
+        log("Render");
+        return failRender ? kAppFail : kAppOk;
+    }
+    AppResult InvalidateDeviceObjects() override { return log("InvalidateDeviceObjects"); }
+    AppResult DeleteDeviceObjects() override { return log("DeleteDeviceObjects"); }
+    AppResult FinalCleanup() override { return log("FinalCleanup"); }
+    void deviceReleasing() override { log("deviceReleasing"); }
+    void showFailureBox(AppResult result, FailureBox kind) override {
+        boxes.push_back({result, kind});
+    }
+
+private:
+    AppResult log(const char* hook) {
+        hooks.emplace_back(hook);
+        return kAppOk;
+    }
+};
+
+using Hooks = std::vector<std::string>;
+
+class GameApplicationTest : public ::testing::Test {
+protected:
+    double real = 10.0;
+    ProbeApplication app{real};
+
+    void sendKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, bool repeat = false) {
+        QKeyEvent event(type, key, modifiers, 0, 0, 0, QString(), repeat);
+        QCoreApplication::sendEvent(app.renderWindow(), &event);
+    }
+};
+
+TEST_F(GameApplicationTest, CreateRunsTheHooksInOrderAndShowsTheWindowWhenLoaded) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    EXPECT_EQ(app.hooks, (Hooks{"OneTimeSceneInit", "deviceCreated", "InitDeviceObjects",
+                                "RestoreDeviceObjects"}));
+    EXPECT_TRUE(app.windowVisible());
+    EXPECT_TRUE(app.ready());
+    EXPECT_TRUE(app.boxes.empty());
+}
+
+TEST_F(GameApplicationTest, FailingObjectsWarnThenErrorAndTheWindowNeverShows) {
+    app.initFailures = 2;
+    EXPECT_TRUE(appFailed(app.Create()));
+    EXPECT_EQ(app.boxes,
+              (std::vector<Box>{{kAppFail, FailureBox::Warning}, {kAppFail, FailureBox::Error}}));
+    EXPECT_FALSE(app.windowVisible());
+    EXPECT_EQ(app.hooks.back(), "FinalCleanup");
+    EXPECT_EQ(app.Run(), 0);
+}
+
+TEST_F(GameApplicationTest, FailingHardwareDeviceGoesOnWithTheSoftwareOne) {
+    app.initFailures = 1;
+    ASSERT_EQ(app.Create(), kAppOk);
+    EXPECT_EQ(app.boxes, (std::vector<Box>{{kAppFail, FailureBox::Warning}}));
+    // The failed try released what it made before the second device came up.
+    EXPECT_EQ(app.hooks, (Hooks{"OneTimeSceneInit", "deviceCreated", "InitDeviceObjects",
+                                "InvalidateDeviceObjects", "DeleteDeviceObjects", "deviceReleasing",
+                                "deviceCreated", "InitDeviceObjects", "RestoreDeviceObjects"}));
+    EXPECT_TRUE(app.windowVisible());
+}
+
+TEST_F(GameApplicationTest, FrameMovesThenRendersAndSkipsWhenNoTimePassed) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    app.hooks.clear();
+    real += 0.02;
+    EXPECT_TRUE(app.frame());
+    EXPECT_FLOAT_EQ(app.frameTime(), 0.02f);
+    EXPECT_FALSE(app.frame());
+    EXPECT_EQ(app.hooks, (Hooks{"FrameMove", "Render"}));
+}
+
+TEST_F(GameApplicationTest, OpenMenuStopsTheClockAndTheFrames) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    real += 1.0;
+    app.MsgProc({MessageKind::EnterMenuLoop});
+    real += 5.0;
+    EXPECT_FALSE(app.frame());
+    EXPECT_DOUBLE_EQ(app.appTime(), 1.0);
+    app.MsgProc({MessageKind::ExitMenuLoop});
+    real += 1.0;
+    EXPECT_TRUE(app.frame());
+    EXPECT_DOUBLE_EQ(app.appTime(), 2.0);
+}
+
+TEST_F(GameApplicationTest, PauseNestsAndAnExtraResumeIsIgnored) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    app.Pause(true);
+    app.Pause(true);
+    app.Pause(false);
+    EXPECT_FALSE(app.ready());
+    app.Pause(false);
+    app.Pause(false);
+    EXPECT_TRUE(app.ready());
+    app.Pause(true);
+    EXPECT_FALSE(app.ready());
+}
+
+TEST_F(GameApplicationTest, MinimisedMakesNoFramesWhileTheClockRuns) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    app.MsgProc({MessageKind::Minimized});
+    real += 3.0;
+    EXPECT_FALSE(app.frame());
+    EXPECT_DOUBLE_EQ(app.appTime(), 3.0);
+    app.MsgProc({MessageKind::Restored});
+    EXPECT_TRUE(app.frame());
+    EXPECT_FLOAT_EQ(app.frameTime(), 3.0f);
+}
+
+TEST_F(GameApplicationTest, ResizeResetsTheDeviceInsteadOfTheNextFrame) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    app.hooks.clear();
+    app.MsgProc({MessageKind::Resized});
+    real += 0.1;
+    EXPECT_FALSE(app.frame());
+    real += 0.1;
+    EXPECT_TRUE(app.frame());
+    EXPECT_EQ(app.hooks,
+              (Hooks{"InvalidateDeviceObjects", "RestoreDeviceObjects", "FrameMove", "Render"}));
+}
+
+TEST_F(GameApplicationTest, FailingFrameClosesTheWindowWithoutABox) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    app.failRender = true;
+    real += 0.1;
+    EXPECT_FALSE(app.frame());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app.boxes.empty());
+    EXPECT_FALSE(app.windowVisible());
+    EXPECT_EQ(app.hooks.back(), "FinalCleanup");
+}
+
+TEST_F(GameApplicationTest, CloseReleasesDeviceObjectsThenCleansUpOnce) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    app.hooks.clear();
+    app.mainWindow()->close();
+    app.mainWindow()->close();
+    EXPECT_EQ(app.hooks, (Hooks{"InvalidateDeviceObjects", "DeleteDeviceObjects", "deviceReleasing",
+                                "FinalCleanup"}));
+    EXPECT_FALSE(app.windowVisible());
+}
+
+TEST_F(GameApplicationTest, WindowHasTheTitleMenuAndClientSize) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    QMainWindow* window = app.mainWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Probe"));
+    EXPECT_EQ(window->centralWidget()->size(), QSize(320, 200));
+    EXPECT_EQ(window->minimumSize(), QSize(100, 100));
+    const QList<QAction*> bar = window->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 2);
+    EXPECT_EQ(bar[0]->text(), QStringLiteral("&Options"));
+    EXPECT_EQ(bar[1]->text(), QStringLiteral("&Help"));
+    EXPECT_EQ(bar[1]->data().toInt(), kCmdHelp);
+    const QList<QAction*> options = bar[0]->menu()->actions();
+    ASSERT_EQ(options.size(), 3);
+    const std::pair<const char*, int> expected[] = {
+        {"Change video mode...", kCmdChangeDevice},
+        {"Dynamic/static background", kCmdToggleBackground},
+        {"Music on/off", kCmdToggleMusic}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(options[i]->text(), QString::fromLatin1(expected[i].first));
+        EXPECT_EQ(options[i]->data().toInt(), expected[i].second);
+    }
+    bar[1]->trigger();
+    EXPECT_TRUE(app.sawCommand(kCmdHelp));
+}
+
+TEST_F(GameApplicationTest, KeysBecomeKeyMessagesAndHeldKeys) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    sendKey(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    EXPECT_TRUE(app.sawKeyDown(0x25));
+    EXPECT_TRUE(app.heldKeys().isKeyDown(0x25));
+    // X11 auto-repeat sends a release before each repeated press: the key stays held.
+    sendKey(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, true);
+    EXPECT_TRUE(app.heldKeys().isKeyDown(0x25));
+    sendKey(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    EXPECT_FALSE(app.heldKeys().isKeyDown(0x25));
+}
+
+TEST_F(GameApplicationTest, FocusLossReleasesEveryHeldKey) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    sendKey(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    sendKey(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    app.postMessage({MessageKind::FocusLost});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app.heldKeys().isKeyDown(0x28));
+    EXPECT_FALSE(app.heldKeys().isKeyDown(0x27));
+}
+
+TEST_F(GameApplicationTest, AltEnterIsTheFullscreenCommandAndNoKeyMessage) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    sendKey(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    sendKey(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(app.sawCommand(kCmdToggleFullscreen));
+    EXPECT_FALSE(app.sawKeyDown(0x0D));
+    EXPECT_FALSE(app.sawKeyDown(0x12));
+    EXPECT_TRUE(app.fullscreen());
+    EXPECT_FALSE(app.mainWindow()->menuBar()->isVisible());
+    // The switch rebuilds the device objects before the next frame is drawn.
+    app.hooks.clear();
+    real += 0.1;
+    app.frame();
+    EXPECT_EQ(app.hooks, (Hooks{"InvalidateDeviceObjects", "RestoreDeviceObjects"}));
+    sendKey(QEvent::KeyPress, Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
+    EXPECT_FALSE(app.fullscreen());
+    EXPECT_TRUE(app.mainWindow()->menuBar()->isVisible());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

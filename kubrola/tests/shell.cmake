@@ -1,0 +1,9 @@
+# Application kit and shell: key mapping, clock, frame rules, messages, scene drawing.
+if(GAMES_WITH_UI)
+  games_add_test(kubrola_app_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/virtual_keys_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/app_clock_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/game_application_test.cpp
+    LIBS kubrola_app
+    LABELS ui)
+endif()
