@@ -226,6 +226,23 @@ TEST(Records, StartUpKeepsReadableOptionsFileUntouched) {
     EXPECT_EQ(records.options.musicOn, 0);
 }
 
+TEST(Records, DefaultFolderIsTheWorkingDirectory) {
+    TempFolder folder;
+    folder.write(kScoresFile, "HERE\r\n9\r\n");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const RecordFiles files;
+    Records records;
+    loadRecords(records, files);
+    records.options.musicOn = 0;
+    const bool saved = files.saveOptions(records.options);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(entryAt(records.scores, 0, 0).nameText(), "HERE");
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(folder.read(kOptionsFile), "1 0");
+    EXPECT_EQ(folder.listing(), "options.dat scores.dat");
+}
+
 TEST(Records, SavedOptionsHaveNoLineEnd) {
     TempFolder folder;
     ASSERT_TRUE(RecordFiles(folder.path()).saveOptions(Options{0, -3}));
