@@ -118,6 +118,7 @@ void Game::ReceiveStats(int32_t score, int32_t pieces, int32_t rows, int32_t lev
 
 void Game::ReceiveSettings(const SharedSettings& shared) {
     const bool was_running = game_over == 0;
+    const bool had_ghost = settings.ghost != 0;
     GameSettings& s = settings;
     s.paused = shared.paused;
     s.preview = shared.preview;
@@ -136,6 +137,12 @@ void Game::ReceiveSettings(const SharedSettings& shared) {
     s.speed_final = shared.speed_final;
     s.speed_pieces = shared.speed_pieces;
     SanitizeSettings(s);
+    // The ghost is otherwise only brought up to date by the next move.
+    if (!had_ghost && s.ghost != 0) {
+        for (int b = 0; b < LocalBoards(); ++b) {
+            boards[b].ComputeGhost(boards[b].current);
+        }
+    }
     if (shared.start != 0) {
         NewGame();
     } else if (game_over != 0 && was_running) {

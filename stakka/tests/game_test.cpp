@@ -514,6 +514,22 @@ TEST_F(GameTest, ReceivedSettingsAreTakenOverSanitizedAndStartAGame) {
     EXPECT_EQ(g().boards[0].level, 19);
 }
 
+TEST_F(GameTest, GhostSwitchedOnByThePeerIsUpToDateAtOnce) {
+    Connect(kRoleClient);
+    g().NewGame();
+    SharedSettings shared;
+    shared.ghost = 1;
+    shared.speed_initial = 19;
+    g().ReceiveSettings(shared);
+    const Board& board = g().boards[0];
+    Piece landing = board.current;
+    while (board.Fits(landing) && board.IsFree(landing)) {
+        landing.MoveDown();
+    }
+    landing.MoveUp();
+    EXPECT_EQ(board.ghost, landing);
+}
+
 TEST_F(GameTest, ReceivedPiecesAreCheckedBeforeTheyReplaceTheMirror) {
     Board& remote = g().boards[1];
     g().ReceivePiece(kSlotCurrent, kKindL, 6, 133, 2, 7);

@@ -132,9 +132,10 @@ TEST_F(StoreTest, EveryKeySurvivesAnExitAndARestart) {
     EXPECT_EQ(s.client_address, "game-host.example.net");
     EXPECT_EQ(s.background_image, "/home/u/back drop, 1.bmp");
     EXPECT_EQ(s.game_image, "C:/odd;path=#1.bmp");
-    EXPECT_EQ(game.keys.sets[kKeySetPlayer1][kActionRotate], (KeyBinding{0, 0}));
-    EXPECT_EQ(game.keys.sets[kKeySetSingle][kActionDrop], (KeyBinding{13, 284}));
-    EXPECT_EQ(game.keys.sets[kKeySetPlayer2], KeyTable::DefaultSets()[kKeySetPlayer2]);
+    KeyTable keys;
+    keys.sets[kKeySetPlayer1][kActionRotate] = {0, 0};
+    keys.sets[kKeySetSingle][kActionDrop] = {13, 284};
+    EXPECT_EQ(game.keys.sets, keys.sets);
     for (int row = 0; row < 9; ++row) {
         const HighScoreEntry& entry = game.high_scores.entries[row];
         EXPECT_EQ(entry.name, "n=" + std::to_string(row) + ", \"x\"");
