@@ -6,9 +6,10 @@
 namespace {
 
 // Steps a selection by one with wrap-around, for the menu cursor and the game mode.
+// A stray value outside 0..count-1 comes back into range instead of overflowing.
 std::int32_t stepWrapped(std::int32_t value, int delta, int count) {
-    const int next = (value + delta) % count;
-    return next < 0 ? next + count : next;
+    const std::int64_t next = (std::int64_t{value} + delta) % count;
+    return static_cast<std::int32_t>(next < 0 ? next + count : next);
 }
 
 int menuStep(int virtualKey) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -375,11 +376,21 @@ TEST(Screens, StrayKeyCodesAndSelectionsNeverLeaveTheirRange) {
             EXPECT_LT(f.game.gameMode, kGameModes);
         }
     }
-    f.state.screen = S::SelectGame;
-    f.game.gameMode = -7;
-    f.screens.onKeyDown(kVkUp, 1.0f);
-    EXPECT_GE(f.game.gameMode, 0);
-    EXPECT_LT(f.game.gameMode, kGameModes);
+    for (std::int32_t stray :
+         {-7, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+        for (int key : {kVkUp, kVkDown}) {
+            f.state.screen = S::SelectGame;
+            f.game.gameMode = stray;
+            f.screens.onKeyDown(key, 1.0f);
+            EXPECT_GE(f.game.gameMode, 0);
+            EXPECT_LT(f.game.gameMode, kGameModes);
+            f.state.screen = S::MainMenu;
+            f.state.menuCursor = stray;
+            f.screens.onKeyDown(key, 1.0f);
+            EXPECT_GE(f.state.menuCursor, 0);
+            EXPECT_LT(f.state.menuCursor, kMenuEntries);
+        }
+    }
 }
 
 // Only the tracks the real player opens; effects are not of interest here.
