@@ -241,24 +241,22 @@ TEST_F(PlayfieldTest, BackdropFilesLoadStretchedAndFallBackWhenUnreadable) {
     EXPECT_EQ(Pixel(fallback, 12, 150), well.pixel(2, 102) & kWhite);
 }
 
-TEST_F(PlayfieldTest, PiecesFromAPeerAtAnyPositionOrColourNeverDrawOutside) {
+TEST_F(PlayfieldTest, PiecesFromAPeerAtAnyPositionOrColourAreDrawnSafely) {
     game.net_connected = 1;
-    const int32_t extremes[] = {std::numeric_limits<int32_t>::min(), -100, 9, 30,
-                                std::numeric_limits<int32_t>::max()};
     game.settings.ghost = 1;
+    const int32_t extremes[] = {std::numeric_limits<int32_t>::min(), -100, -5, 9, 30,
+                                std::numeric_limits<int32_t>::max()};
     for (int32_t column : extremes) {
         for (int32_t row : extremes) {
-            for (Piece* piece :
-                 {&game.boards[1].current, &game.boards[1].next, &game.boards[1].ghost}) {
-                piece->column = column;
-                piece->row = row;
-                piece->block = column;
-                piece->rotation = row;
+            for (int32_t slot = 0; slot < 3; ++slot) {
+                game.ReceivePiece(slot, kKindI, row, column, column, row);
             }
             Paint();
         }
     }
-    SUCCEED();
+    game.ReceivePiece(0, kKindO, 0, 999, 4, 0);  // an unknown colour shows as a known one
+    const QImage& image = Paint();
+    EXPECT_EQ(Pixel(image, 290 + 10 + 12 * 5 + 5, 48 + 12 + 5), qRgb(0, 128, 128) & kWhite);
 }
 
 // The real path: key events into the view, through the game, onto the screen.
