@@ -168,25 +168,7 @@ bool Game::LockPiece(int board, const Piece& piece) {
     if (target.rows_marked != 0) {
         FinishMarkedRows(board);
     }
-    int found = 0;
-    if (settings.highlight_mode != 0) {
-        const MarkResult marked =
-            target.MarkFullRows(settings.level_mode != 0, settings.level_rows);
-        found = marked.found;
-        if (found > 0) {
-            board_changed = 0;
-        }
-        if (marked.level_boundary) {
-            target.rows = marked.boundary_rows;
-            target.marked_count = 0;
-            NextLevel(board);
-        }
-    } else {
-        found = target.ClearFullRows();
-        if (found > 0) {
-            Beep(BeepKind::kAsterisk);
-        }
-    }
+    const int found = RemoveFullRows(board);
     ApplyPenalty(board, found);
     SpeedUp(target);
     if (IsNetworkGame()) {
@@ -203,6 +185,28 @@ bool Game::LockPiece(int board, const Piece& piece) {
     target.next = target.third;
     target.third = RandomPiece(random);
     return true;
+}
+
+int Game::RemoveFullRows(int board) {
+    Board& target = boards[board];
+    if (settings.highlight_mode == 0) {
+        const int found = target.ClearFullRows();
+        if (found > 0) {
+            Beep(BeepKind::kAsterisk);
+        }
+        return found;
+    }
+    const MarkResult marked = target.MarkFullRows(settings.level_mode != 0, settings.level_rows);
+    if (marked.found > 0) {
+        board_changed = 0;  // the cells go out when the marked rows are removed
+    }
+    if (marked.level_boundary) {
+        // The marked rows belong to the old level: the new well starts without them.
+        target.rows = marked.boundary_rows;
+        target.marked_count = 0;
+        NextLevel(board);
+    }
+    return marked.found;
 }
 
 void Game::ApplyPenalty(int board, int rows_completed) {

@@ -143,6 +143,8 @@ public:
 private:
     void StartBoard(Board& board);
     void FinishMarkedRows(int board);
+    // Clears or marks the full rows of a landing per highlight_mode; returns how many.
+    int RemoveFullRows(int board);
     void ApplyPenalty(int board, int rows_completed);
     void AddPenaltyRows(Board& board, int count);
     void SpeedUp(Board& board);
