@@ -55,6 +55,9 @@ void EndpointLink::OnPenaltyMessage(const wire::PenaltyMessage& message) {
 
 void EndpointLink::OnStatsMessage(const wire::StatsMessage& m) {
     game.ReceiveStats(m.score, m.pieces, m.rows, m.level, m.speed);
+    // The figures are part of the board's cached picture: a stats message that arrives in a
+    // later read than its board message would otherwise stay undrawn.
+    game.boards[1].dirty = 1;
 }
 
 void EndpointLink::OnSettingsMessage(const wire::SettingsMessage& m) {

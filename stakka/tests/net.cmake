@@ -39,3 +39,7 @@ if(TARGET stakka_net)
     target_include_directories(stakka_net_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   endif()
 endif()
+if(TARGET stakka_net)
+  games_add_test(stakka_links_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/links_test.cpp LIBS stakka_net LABELS net)
+endif()
