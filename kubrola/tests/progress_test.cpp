@@ -83,6 +83,16 @@ TEST_F(Progress, ClockBeforeTheGameStartGivesNoNegativeTimeOrLevel) {
     EXPECT_EQ(state.score, 0);
 }
 
+TEST_F(Progress, HugeTimesAndScoresStayWithinTheirRange) {
+    freezePiece();
+    state.gameStartTime = -1.0e30f;
+    state.score = std::numeric_limits<std::int32_t>::max() - 10;
+    tickAt(0.5f);
+    EXPECT_GT(state.gameSeconds, 0);
+    EXPECT_EQ(state.level, state.gameSeconds / 90 + 1);
+    EXPECT_EQ(state.score, std::numeric_limits<std::int32_t>::max());
+}
+
 TEST_F(Progress, OtherScreensOnlyCopyTheFrameRate) {
     for (Screen other : {Screen::MainMenu, Screen::Paused, Screen::GameOver, Screen::HighScores}) {
         screen = other;
