@@ -13,6 +13,8 @@ struct HighScoreEntry {
     int32_t rows = 0;
     int32_t pieces = 0;
     std::string name = kBlankName;
+
+    friend bool operator==(const HighScoreEntry&, const HighScoreEntry&) = default;
 };
 
 // The ten best results (row 0 is rank 1) and the four win counters. The rows stay in
@@ -33,4 +35,6 @@ struct HighScoreTable {
     void ClearEntries();
     void ClearNetwork();
     void ClearTwoPlayer();
+
+    friend bool operator==(const HighScoreTable&, const HighScoreTable&) = default;
 };

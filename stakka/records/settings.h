@@ -51,6 +51,8 @@ struct GameSettings {
     int32_t highlight_mode = 1;
     std::string background_image;
     std::string game_image;
+
+    friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };
 
 // Ranges the option dialogs accept; values from the store or a peer are clamped into them.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "doubles/memory_store.h"
+#include "doubles/sample_records.h"
 #include "records/settings.h"
 
 namespace {
@@ -75,70 +76,12 @@ TEST(Settings, DefaultKeyBindingsAreStoredUnderTheirNames) {
 }
 
 TEST(Settings, EveryValueSurvivesARoundTrip) {
-    Loaded original;
-    GameSettings& s = original.settings;
-    s = {1,
-         0,
-         0,
-         1,
-         1,
-         0,
-         0,
-         0,
-         2,
-         6001,
-         6002,
-         "game-host.example.net",
-         15,
-         4,
-         33,
-         1,
-         1,
-         7,
-         25,
-         3,
-         8,
-         0,
-         "/home/u/back drop, 1.bmp",
-         "/tmp/well.bmp"};
-    original.keys.sets[kKeySetPlayer2][kActionLeft] = {0, 0};
-    original.keys.sets[kKeySetSingle][kActionDrop] = {13, 284};
-    for (int row = 0; row < kHighScoreRows; ++row) {
-        original.scores.entries[row] = {900 - row, row + 1, row + 2, "name " + std::to_string(row)};
-    }
-    original.scores.entries[4].name = "";
-    original.scores = {original.scores.entries, 1, 2, 3, 4};
-
+    const SampleRecords sample;
     MemoryStore store;
-    SaveSettings(store, original.settings, original.keys, original.scores);
+    SaveSettings(store, sample.settings, sample.keys, sample.scores);
+    EXPECT_EQ(store.values.size(), 98u);
     const Loaded loaded = LoadFrom(store);
-    const GameSettings& r = loaded.settings;
-    EXPECT_EQ(r.paused, 1);
-    EXPECT_EQ(r.num_players, 2);
-    EXPECT_EQ(r.client_port, 6001);
-    EXPECT_EQ(r.server_port, 6002);
-    EXPECT_EQ(r.client_address, "game-host.example.net");
-    EXPECT_EQ(r.speed_initial, 15);
-    EXPECT_EQ(r.speed_final, 4);
-    EXPECT_EQ(r.speed_pieces, 33);
-    EXPECT_EQ(r.level_free, 7);
-    EXPECT_EQ(r.level_rows, 25);
-    EXPECT_EQ(r.level_start, 3);
-    EXPECT_EQ(r.penalty_free, 8);
-    EXPECT_EQ(r.highlight_mode, 0);
-    EXPECT_EQ(r.background_image, s.background_image);
-    EXPECT_EQ(r.game_image, s.game_image);
-    EXPECT_EQ(loaded.keys.sets, original.keys.sets);
-    for (int row = 0; row < kHighScoreRows; ++row) {
-        EXPECT_EQ(loaded.scores.entries[row].name, original.scores.entries[row].name);
-        EXPECT_EQ(loaded.scores.entries[row].score, original.scores.entries[row].score);
-        EXPECT_EQ(loaded.scores.entries[row].rows, original.scores.entries[row].rows);
-        EXPECT_EQ(loaded.scores.entries[row].pieces, original.scores.entries[row].pieces);
-    }
-    EXPECT_EQ(loaded.scores.network_wins, 1);
-    EXPECT_EQ(loaded.scores.network_loses, 2);
-    EXPECT_EQ(loaded.scores.dual_1, 3);
-    EXPECT_EQ(loaded.scores.dual_2, 4);
+    ExpectSameRecords(loaded.settings, loaded.keys, loaded.scores, sample);
 }
 
 TEST(Settings, OutOfRangeStoreValuesAreBroughtIntoRange) {

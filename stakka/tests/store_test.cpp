@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "doubles/sample_records.h"
 #include "engine/game.h"
 #include "platform/store/qt_settings_store.h"
 
@@ -50,104 +51,17 @@ TEST_F(StoreTest, FirstRunWritesAllKeysWithDefaultsInTheirSections) {
 }
 
 TEST_F(StoreTest, EveryKeySurvivesAnExitAndARestart) {
+    const SampleRecords sample;
     {
         QtSettingsStore store;
         Game game(&store, nullptr);
-        GameSettings& s = game.settings;
-        s = {1,
-             0,
-             0,
-             1,
-             1,
-             0,
-             0,
-             0,
-             2,
-             6001,
-             6002,
-             "game-host.example.net",
-             15,
-             4,
-             33,
-             1,
-             1,
-             7,
-             25,
-             3,
-             8,
-             0,
-             "/home/u/back drop, 1.bmp",
-             "C:/odd;path=#1.bmp"};
-        game.keys.sets[kKeySetPlayer1][kActionRotate] = {0, 0};
-        game.keys.sets[kKeySetSingle][kActionDrop] = {13, 284};
-        for (int row = 0; row < kHighScoreRows; ++row) {
-            game.high_scores.entries[row] = {900 - row, row + 1, row + 2,
-                                             "n=" + std::to_string(row) + ", \"x\""};
-        }
-        game.high_scores.entries[9].name = "";
-        game.high_scores.network_wins = 1;
-        game.high_scores.network_loses = 2;
-        game.high_scores.dual_1 = 3;
-        game.high_scores.dual_2 = 4;
+        game.settings = sample.settings;
+        game.keys = sample.keys;
+        game.high_scores = sample.scores;
     }
     QtSettingsStore store;
     Game game(&store, nullptr);
-    const GameSettings& s = game.settings;
-    const GameSettings expected{1,
-                                0,
-                                0,
-                                1,
-                                1,
-                                0,
-                                0,
-                                0,
-                                2,
-                                6001,
-                                6002,
-                                "game-host.example.net",
-                                15,
-                                4,
-                                33,
-                                1,
-                                1,
-                                7,
-                                25,
-                                3,
-                                8,
-                                0,
-                                "/home/u/back drop, 1.bmp",
-                                "C:/odd;path=#1.bmp"};
-    const int32_t GameSettings::*numbers[] = {
-        &GameSettings::paused,      &GameSettings::preview,      &GameSettings::lineup,
-        &GameSettings::ghost,       &GameSettings::animation,    &GameSettings::speedup,
-        &GameSettings::beep,        &GameSettings::penalty,      &GameSettings::num_players,
-        &GameSettings::client_port, &GameSettings::server_port,  &GameSettings::speed_initial,
-        &GameSettings::speed_final, &GameSettings::speed_pieces, &GameSettings::level_mode,
-        &GameSettings::level_reset, &GameSettings::level_free,   &GameSettings::level_rows,
-        &GameSettings::level_start, &GameSettings::penalty_free, &GameSettings::highlight_mode,
-    };
-    for (auto field : numbers) {
-        EXPECT_EQ(s.*field, expected.*field);
-    }
-    EXPECT_EQ(s.client_address, "game-host.example.net");
-    EXPECT_EQ(s.background_image, "/home/u/back drop, 1.bmp");
-    EXPECT_EQ(s.game_image, "C:/odd;path=#1.bmp");
-    KeyTable keys;
-    keys.sets[kKeySetPlayer1][kActionRotate] = {0, 0};
-    keys.sets[kKeySetSingle][kActionDrop] = {13, 284};
-    EXPECT_EQ(game.keys.sets, keys.sets);
-    for (int row = 0; row < 9; ++row) {
-        const HighScoreEntry& entry = game.high_scores.entries[row];
-        EXPECT_EQ(entry.name, "n=" + std::to_string(row) + ", \"x\"");
-        EXPECT_EQ(entry.score, 900 - row);
-        EXPECT_EQ(entry.rows, row + 1);
-        EXPECT_EQ(entry.pieces, row + 2);
-    }
-    EXPECT_EQ(game.high_scores.entries[9].name, "");
-    EXPECT_EQ(game.high_scores.network_wins, 1);
-    EXPECT_EQ(game.high_scores.network_loses, 2);
-    EXPECT_EQ(game.high_scores.dual_1, 3);
-    EXPECT_EQ(game.high_scores.dual_2, 4);
+    ExpectSameRecords(game.settings, game.keys, game.high_scores, sample);
 }
 
 TEST_F(StoreTest, HandEditedValuesNeverReachTheGameOutOfRange) {
