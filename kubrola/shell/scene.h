@@ -7,6 +7,7 @@
 #include "game/screens.h"
 #include "platform/device/device.h"
 #include "platform/device/mesh_model.h"
+#include "shell/cell_animations.h"
 #include "shell/hud_text.h"
 
 inline constexpr int kStillPictures = 4;
@@ -107,7 +108,7 @@ private:
     std::array<MeshModel, kBonusModels> bonusModels_;
     MeshModel gameOverModel_;
     MeshModel wellModel_;
-    std::array<MeshModel, kCubeModels> cubeModels_;
+    CubeModels cubeModels_;
     Font hudFont_;
     VertexBuffer rectBuffer_;
     Material textMaterial_;

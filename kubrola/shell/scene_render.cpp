@@ -2,13 +2,7 @@
 
 #include "shell/scene.h"
 
-// The cube drawing joins this library separately; until it is in the tree the cubes stay out.
-#if __has_include("shell/cell_animations.h")
 #include "shell/cell_animations.h"
-#define KUBROLA_HAS_CELL_ANIMATIONS 1
-#else
-#define KUBROLA_HAS_CELL_ANIMATIONS 0
-#endif
 
 namespace {
 
@@ -197,8 +191,7 @@ void Scene::drawMainMenu(Device& device, const SceneFrame& frame) {
     drawTitlePiece(device, frame.game, t);
 }
 
-void Scene::drawTitlePiece([[maybe_unused]] Device& device, GameState& game,
-                           [[maybe_unused]] float t) {
+void Scene::drawTitlePiece(Device& device, GameState& game, float t) {
     TitlePiece& piece = titlePiece_;
     // A fixed step per frame: the piece falls faster at higher frame rates.
     piece.y -= kTitlePieceStep;
@@ -208,10 +201,8 @@ void Scene::drawTitlePiece([[maybe_unused]] Device& device, GameState& game,
         piece.kind = 1 + game.random.pick(kPieceKinds);
         piece.x = -12.5f + 25.0f * static_cast<float>(game.random.pick(2));
     }
-#if KUBROLA_HAS_CELL_ANIMATIONS
     drawFigure(device, cubeModels_, piece.kind, piece.colour, {piece.x, piece.y, kWellDepth},
                {0.0f, t, 0.0f}, 1.0f);
-#endif
 }
 
 void Scene::drawSelectGame(Device& device, const SceneFrame& frame) {
@@ -234,13 +225,9 @@ void Scene::drawGame(Device& device, const SceneFrame& frame) {
     device.lightEnable(1, true);
     drawModel(device, wellModel_);
     device.lightEnable(1, false);
-#if KUBROLA_HAS_CELL_ANIMATIONS
     drawWellCubes(device, game, cubeModels_);
-#endif
     drawHud(device, game, t);
-#if KUBROLA_HAS_CELL_ANIMATIONS
     drawClearingEffect(device, game, cubeModels_);
-#endif
     drawBonuses(device, game, t);
     if (frame.screens.screen == Screen::Paused) {
         drawSign(device, pauseModel_, t);
@@ -249,7 +236,7 @@ void Scene::drawGame(Device& device, const SceneFrame& frame) {
     }
 }
 
-void Scene::drawHud(Device& device, const GameState& game, [[maybe_unused]] float t) {
+void Scene::drawHud(Device& device, const GameState& game, float t) {
     drawPicture(device, levelLabel_, kLevelLabel.x, kLevelLabel.y, kLevelLabel.w, kLevelLabel.h);
     formatNumber(text1_, game.level);
     drawText(device, kHudGreen, -28.0f, 14.0f, 60.0f, text1_, false);
@@ -263,14 +250,12 @@ void Scene::drawHud(Device& device, const GameState& game, [[maybe_unused]] floa
     drawPicture(device, nextLabel_, kNextLabel.x, kNextLabel.y, kNextLabel.w, kNextLabel.h);
     // Kind 0 means no piece has been previewed yet.
     if (isPieceKind(game.nextPieceKind) && isCubeColour(game.nextPieceColour)) {
-#if KUBROLA_HAS_CELL_ANIMATIONS
         drawFigure(device, cubeModels_, game.nextPieceKind, game.nextPieceColour,
                    {10.0f, 1.0f, kWellDepth}, {kPi, 0.5f * std::sin(1.5f * t), 0.0f}, 1.0f);
-#endif
     }
 }
 
-void Scene::drawBonuses(Device& device, const GameState& game, [[maybe_unused]] float t) {
+void Scene::drawBonuses(Device& device, const GameState& game, float t) {
     const BonusObject* bonuses[kBonusModels] = {&game.scoreBonus, &game.clearAllBonus};
     for (int which = 0; which < kBonusModels; ++which) {
         const BonusObject& bonus = *bonuses[which];
@@ -279,9 +264,7 @@ void Scene::drawBonuses(Device& device, const GameState& game, [[maybe_unused]] 
         }
         device.lightEnable(1, true);
         device.lightEnable(2, true);
-#if KUBROLA_HAS_CELL_ANIMATIONS
         drawBonus(device, bonusModels_[which], bonus.column, bonus.row, t);
-#endif
         device.lightEnable(1, false);
         device.lightEnable(2, false);
     }

@@ -7,3 +7,11 @@ if(GAMES_WITH_UI)
     LIBS kubrola_app
     LABELS ui)
 endif()
+
+if(GAMES_WITH_UI)
+  games_add_test(kubrola_shell_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/hud_text_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/scene_test.cpp
+    LIBS kubrola_shell kubrola_device_recording
+    LABELS ui)
+endif()
