@@ -430,6 +430,27 @@ TEST_F(GlDeviceTest, TextIsLitWithTheMaterialAndSizedAtATenthOfAUnitPerTexel) {
     EXPECT_NEAR(twoLines.bottom() - oneLine.bottom(), atlas.glyphHeight * 0.1f * scale, 1.5);
 }
 
+TEST_F(GlDeviceTest, TextShowsInFrontOfPanelsDrawnBeforeIt) {
+    Font font = device_->createFont("Courier", 18, true);
+    useCamera();
+    useFrontLight();
+    device_->setMaterial(Material{{0, 1, 0, 1}, {0, 1, 0, 1}, {}, {}, 0});
+    drawScreenRect(0, 0, kWidth, kHeight, 0.0f, 0xFF0000FFu, nullptr);  // nearest depth
+    device_->setTransform(TransformKind::World, matrixTranslation(0, 0, 60));
+    ASSERT_EQ(device_->render3DText(font, "########", kTextCentered | kTextFiltered), kDeviceOk);
+    const QImage image = frame();
+    int green = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        green += qGreen(image.pixel(x, kHeight / 2)) > 100 ? 1 : 0;
+    }
+    EXPECT_GT(green, 5);
+    expectPixel(image, 2, 2, qRgb(0, 0, 255), 0);  // the panel around the text stays
+    // Depth testing is back on for what follows.
+    drawScreenRect(0, 0, 10, 10, 0.5f, 0xFFFF0000u, nullptr);
+    device_->beginScene();
+    expectPixel(frame(), 2, 2, qRgb(0, 0, 255), 0);
+}
+
 TEST_F(GlDeviceTest, CallsWithStaleOrMismatchedResourcesFailWithoutDrawing) {
     VertexBuffer screen = device_->createVertexBuffer(VertexFormat::Screen, 4);
     VertexBuffer plane = device_->createVertexBuffer(VertexFormat::Plane, 4);

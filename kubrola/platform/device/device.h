@@ -202,9 +202,10 @@ public:
     // A glyph texture of the face (closest installed match), height in points at 96 dpi.
     virtual Font createFont(const std::string& face, int points, bool bold) = 0;
     // Text as lit quads in the plane z = 0 of the world transform, facing the viewer, with the
-    // current material; one glyph texel is 0.1 world units and '\n' starts a line one glyph
-    // height lower. kTextCentered centres the block on the origin, otherwise the first glyph's
-    // lower left corner is at the origin. kTextFiltered samples linearly.
+    // current material, blended by glyph coverage and without depth test, so it shows in front
+    // of whatever was drawn before; one glyph texel is 0.1 world units and '\n' starts a line one
+    // glyph height lower. kTextCentered centres the block on the origin, otherwise the first
+    // glyph's lower left corner is at the origin. kTextFiltered samples linearly.
     virtual int render3DText(const Font& font, const char* text, unsigned flags) = 0;
 
     // Called only by DeviceHandle::reset.

@@ -393,6 +393,7 @@ void GlDevice::setSpecularEnable(bool on) {
 }
 
 void GlDevice::setDepthTest(bool on) {
+    state_->depthTest = on;
     if (on) {
         state_->gl->glEnable(GL_DEPTH_TEST);
     } else {

@@ -189,6 +189,8 @@ int GlDevice::render3DText(const Font& handle, const char* text, unsigned flags)
     gl.glBindSampler(0, state_->textSamplers[(flags & kTextFiltered) != 0 ? 1 : 0]);
     gl.glEnable(GL_BLEND);
     gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Text is an overlay: it shows in front of the panels and backdrop planes it is placed behind.
+    gl.glDisable(GL_DEPTH_TEST);
     gl.glBindVertexArray(state_->textArray);
     gl.glBindBuffer(GL_ARRAY_BUFFER, state_->textBuffer);
 
@@ -225,6 +227,9 @@ int GlDevice::render3DText(const Font& handle, const char* text, unsigned flags)
 
     gl.glBindVertexArray(0);
     gl.glDisable(GL_BLEND);
+    if (state_->depthTest) {
+        gl.glEnable(GL_DEPTH_TEST);
+    }
     gl.glBindSampler(0, state_->stageSampler);
     state_->boundTexture = savedTexture;
     gl.glBindTexture(GL_TEXTURE_2D, savedTexture);

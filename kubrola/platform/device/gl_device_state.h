@@ -93,6 +93,7 @@ struct GlDevice::State {
     Color ambient;
     bool lighting = true;
     bool specular = false;
+    bool depthTest = true;
 
     TextureFilter minFilter = TextureFilter::Point;
     TextureFilter magFilter = TextureFilter::Point;
