@@ -16,6 +16,8 @@ constexpr int kUnmeasuredFrames = 30;  // the shell has no frame rate before its
 constexpr float kStartTime = 1.0f;
 constexpr int kSteerSeconds = 480;  // then the player lets go and the well fills up
 constexpr int kMaxFrames = 900 * 60;
+constexpr int kPauseAtSecond = 200;
+constexpr int kPauseFrames = 30 * 60;
 constexpr std::array<int, 5> kRowPoints = {0, 100, 250, 400, 600};
 
 struct BonusLog {
@@ -165,9 +167,36 @@ protected:
         }
     }
 
+    // Half a minute on the pause screen: the clock runs on, the game time must not.
+    bool pauseFrame(float now) {
+        if (screen == Screen::Playing && !paused && state.gameSeconds == kPauseAtSecond) {
+            paused = true;
+            pauseGame(state, now);
+            screen = Screen::Paused;
+        }
+        if (screen != Screen::Paused) {
+            return false;
+        }
+        if (++pausedFrames > kPauseFrames) {
+            resumeGame(state, now);
+            screen = Screen::Playing;
+            return false;
+        }
+        const GameState was = state;
+        tick(state, screen, now, kFps, keys, audio);
+        advanceAnimations(state);
+        EXPECT_EQ(state.gameSeconds, was.gameSeconds);
+        EXPECT_EQ(state.score, was.score);
+        EXPECT_EQ(state.well.piece[0].row, was.well.piece[0].row);
+        return true;
+    }
+
     // One frame as the shell makes it: held keys, tick, then the drawing's animation update.
     void playFrame(int frame) {
         const float now = kStartTime + static_cast<float>(frame) / kFps;
+        if (pauseFrame(now)) {
+            return;
+        }
         const bool steering = state.gameSeconds < kSteerSeconds;
         if (steering) {
             pilot.steer(state, keys);
@@ -199,7 +228,7 @@ protected:
         initGameValues(state, 0.0f, tickCount);
         state.gameMode = 1;
         startGame(state, kStartTime);
-        for (int frame = 0; frame < kMaxFrames && screen == Screen::Playing; ++frame) {
+        for (int frame = 0; frame < kMaxFrames && screen != Screen::GameOver; ++frame) {
             playFrame(frame);
             log.frames = frame + 1;
             if (testing::Test::HasFatalFailure()) {
@@ -215,12 +244,18 @@ protected:
     Autopilot pilot;
     GameLog log;
     int bonusEventsSeen = 0;
+    bool paused = false;
+    int pausedFrames = 0;
 };
 
 TEST_F(HeadlessGame, ScriptedPlayerRunsAWholeGameThroughEveryRule) {
     playGame(4242);
     ASSERT_EQ(screen, Screen::GameOver) << "after " << log.frames << " frames";
     EXPECT_GT(state.gameOverTime, static_cast<float>(kSteerSeconds));
+    EXPECT_GT(pausedFrames, kPauseFrames);
+    EXPECT_NEAR(state.gameOverTime - state.gameStartTime, state.gameSeconds, 1.0f);
+    EXPECT_NEAR(state.gameStartTime, kStartTime + kPauseFrames / kFps, 0.1f)
+        << "moved forward by the pause";
     EXPECT_EQ(audio.count(kSoundGameOver), 1);
     EXPECT_EQ(log.landings, log.spawns);
     EXPECT_GE(log.spawns, 100);
