@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "engine/view/command_ids.h"
@@ -247,5 +248,13 @@ bool CMainFrame::event(QEvent* event) {
             return true;
         default:
             return QMainWindow::event(event);
+    }
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // Without a window manager nothing enforces the fixed size hint: put the size back.
+    if (size() != QSize(kFrameWidth, kFrameHeight) && !isMinimized()) {
+        QTimer::singleShot(0, this, [this] { resize(kFrameWidth, kFrameHeight); });
     }
 }
