@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 
 #include "bmp_file.h"
@@ -75,27 +76,34 @@ namespace {
 
 QImage listPanel() {
     QImage image(kPanelSize, kPanelSize, QImage::Format_RGB32);
+    // Pale paper with a faint grain: the lines of text drawn over it are dark green and their
+    // spacing differs between screens, so the panel has no ruling of its own.
+    for (int y = 0; y < kPanelSize; ++y) {
+        for (int x = 0; x < kPanelSize; ++x) {
+            const double grain = tileFractal(x / 24.0, y / 24.0, 32, 3, 4);
+            const double shade = 0.5 * (x + y) / kPanelSize;
+            image.setPixelColor(
+                x, y, mix(QColor(240, 248, 230), QColor(204, 224, 196), 0.6 * shade + 0.4 * grain));
+        }
+    }
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0, 0, kPanelSize, kPanelSize);
-    QLinearGradient paper(r.topLeft(), r.bottomRight());
-    paper.setColorAt(0, QColor(236, 246, 226));
-    paper.setColorAt(1, QColor(206, 226, 198));
-    p.fillRect(r, paper);
-    // Faint ruling and a soft vignette keep the dark green lines of text easy to read.
-    p.setPen(QPen(QColor(170, 200, 165), 1));
-    for (int y = 40; y < kPanelSize - 30; y += 24) {
-        p.drawLine(QPointF(28, y), QPointF(kPanelSize - 28, y));
-    }
     QRadialGradient vignette(r.center(), kPanelSize * 0.75);
     vignette.setColorAt(0.6, QColor(0, 0, 0, 0));
     vignette.setColorAt(1.0, QColor(30, 60, 30, 70));
     p.fillRect(r, vignette);
+    // A dark green frame that reaches the picture's edges, so its rounded corners leave no
+    // paper showing outside them.
+    QPainterPath frame;
+    frame.addRect(r);
+    frame.addRoundedRect(r.adjusted(12, 12, -12, -12), 16, 16);
+    p.fillPath(frame, QColor(26, 70, 36));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(30, 80, 40), 8));
-    p.drawRoundedRect(r.adjusted(6, 6, -6, -6), 18, 18);
-    p.setPen(QPen(QColor(120, 170, 110), 2));
-    p.drawRoundedRect(r.adjusted(16, 16, -16, -16), 12, 12);
+    p.setPen(QPen(QColor(120, 180, 110), 3));
+    p.drawRoundedRect(r.adjusted(5, 5, -5, -5), 20, 20);
+    p.setPen(QPen(QColor(110, 160, 100), 2));
+    p.drawRoundedRect(r.adjusted(22, 22, -22, -22), 10, 10);
     return image;
 }
 

@@ -142,13 +142,31 @@ QImage gridTexture() {  // the back pane: one square per cell of the well
     g.setColorAt(0, QColor(40, 60, 120));
     g.setColorAt(1, QColor(20, 28, 70));
     p.fillRect(image.rect(), g);
-    p.setPen(QPen(QColor(120, 160, 255), 1));
+    p.setPen(QPen(QColor(90, 125, 220), 1));
     for (int x = 0; x <= 240; x += 20) {
         p.drawLine(x, 0, x, 400);
     }
     for (int y = 0; y <= 400; y += 20) {
         p.drawLine(0, y, 240, y);
     }
+    return image;
+}
+
+// Thick tinted glass: a cool gradient crossed by two bright diagonal reflections.
+QImage glassTexture() {
+    QImage image(128, 128, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient body(0, 0, 128, 0);
+    body.setColorAt(0, QColor(70, 130, 175));
+    body.setColorAt(0.5, QColor(120, 185, 225));
+    body.setColorAt(1, QColor(60, 110, 160));
+    p.fillRect(image.rect(), body);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(230, 250, 255, 110));
+    p.drawPolygon(QPolygonF({{20, 128}, {44, 128}, {128, 44}, {128, 20}}));
+    p.setBrush(QColor(230, 250, 255, 60));
+    p.drawPolygon(QPolygonF({{0, 70}, {0, 82}, {82, 0}, {70, 0}}));
     return image;
 }
 
@@ -179,17 +197,17 @@ QImage goldTexture() {
 
 Mesh glassWell() {
     Mesh mesh("GlassWell");
-    const int glass = mesh.addMaterial(material("Glass", {0.45f, 0.75f, 1.0f, 0.35f},
-                                                {0.9f, 0.9f, 1.0f}, 60, "", {0.02f, 0.05f, 0.1f}));
+    const int glass = mesh.addMaterial(
+        material("Glass", {0.55f, 0.75f, 0.95f, 0.35f}, {0.9f, 0.9f, 1.0f}, 60, "glass.bmp"));
     const int pane = mesh.addMaterial(
         material("BackPane", {0.55f, 0.65f, 0.9f, 0.5f}, {0.3f, 0.3f, 0.4f}, 30, "glass_back.bmp"));
     const int metal =
         mesh.addMaterial(material("Rim", {0.75f, 0.78f, 0.85f, 1}, {1, 1, 1}, 40, "metal.bmp"));
     const float w = kWellHalfWidth, h = kWellHalfHeight, wall = 0.3f;
     const float near = kCubeNear - 0.1f, far = kCubeFar + 0.1f;
-    addBox(mesh, glass, {-w - wall, -h, near}, {-w, h, far});
-    addBox(mesh, glass, {w, -h, near}, {w + wall, h, far});
-    addBox(mesh, glass, {-w - wall, -h - wall, near}, {w + wall, -h, far});
+    addBox(mesh, glass, {-w - wall, -h, near}, {-w, h, far}, 0.2f);
+    addBox(mesh, glass, {w, -h, near}, {w + wall, h, far}, 0.2f);
+    addBox(mesh, glass, {-w - wall, -h - wall, near}, {w + wall, -h, far}, 0.2f);
     // The back pane shows one square per cell, so it is mapped exactly onto the 12 x 20 cells.
     mesh.addPolygon(
         pane, {{-w, -h, far}, {w, -h, far}, {w, h, far}, {-w, h, far}}, QVector3D(0, 0, -1),
@@ -244,20 +262,20 @@ void addWord(Mesh& mesh, const QString& text, float height, float x, float y, fl
     addExtrudedPath(mesh, path, e, samples);
 }
 
-Mesh titleWord(const std::string& name, const QString& text, float height, float shiftX,
+Mesh titleWord(const std::string& name, const QString& text, float height, QVector2D shift,
                QVector4D colour) {
     Mesh mesh(name);
     const int face =
         mesh.addMaterial(material(name + "Face", colour, {1, 1, 1}, 30, "title_face.bmp"));
     const int side = mesh.addMaterial(
         material(name + "Side", QVector4D(colour.toVector3D() * 0.45f, 1), {0.5f, 0.5f, 0.5f}, 20));
-    addWord(mesh, text, height, shiftX, 0, -0.4f, 0.4f, face, side, 56);
+    addWord(mesh, text, height, shift.x(), shift.y(), -0.4f, 0.4f, face, side, 56);
     mesh.transform([](QVector3D d) { return uprightModel(d, kTitleScale); });
     return mesh;
 }
 
-// A sign: raised lettering standing on a bevelled plate.
-Mesh sign(const std::string& name, const QString& text, float plateWidth, QVector4D colour) {
+// A sign: raised lettering standing on a plate one letter height wider and taller than it.
+Mesh sign(const std::string& name, const QString& text, float letterHeight, QVector4D colour) {
     Mesh mesh(name);
     const int plate = mesh.addMaterial(material(name + "Plate", {0.3f, 0.4f, 0.75f, 0.8f},
                                                 {0.6f, 0.6f, 0.8f}, 30, "sign_plate.bmp"));
@@ -266,11 +284,16 @@ Mesh sign(const std::string& name, const QString& text, float plateWidth, QVecto
     const int face = mesh.addMaterial(material(name + "Letters", colour, {1, 1, 1}, 30));
     const int side = mesh.addMaterial(material(
         name + "LetterSides", QVector4D(colour.toVector3D() * 0.5f, 1), {0.4f, 0.4f, 0.4f}, 20));
-    const float plateHeight = 3.0f;
+    QPainterPath letters;
+    letters.addText(0, 0, letteringFont(100), text);
+    const QRectF bounds = letters.boundingRect();
+    const float plateHeight = 2 * letterHeight;
+    const float plateWidth =
+        static_cast<float>(bounds.width() / bounds.height()) * letterHeight + letterHeight;
     QPainterPath outline;
     outline.addRoundedRect(QRectF(0, 0, plateWidth, plateHeight), 0.6, 0.6);
     addExtrudedPath(mesh, outline, {plateHeight, 0, 0, 0.0f, 0.3f, plate, plateSide}, 40);
-    addWord(mesh, text, 1.7f, 0, 0, -0.45f, 0.0f, face, side, 48);
+    addWord(mesh, text, letterHeight, 0, 0, -0.45f, 0.0f, face, side, 48);
     mesh.transform([](QVector3D d) { return uprightModel(d, 1); });
     return mesh;
 }
@@ -284,6 +307,7 @@ bool writeModel(const std::string& folder, const std::string& file, const Mesh& 
 bool writeSceneModels(const std::string& folder) {
     bool ok = saveBmp(folder + "/glass_back.bmp", gridTexture());
     ok = saveBmp(folder + "/metal.bmp", brushedMetal()) && ok;
+    ok = saveBmp(folder + "/glass.bmp", glassTexture()) && ok;
     ok = saveBmp(folder + "/gold.bmp", goldTexture()) && ok;
     ok = saveBmp(folder + "/title_face.bmp",
                  gradientTexture(QColor(255, 255, 255), QColor(150, 150, 160), 0)) &&
@@ -295,21 +319,22 @@ bool writeSceneModels(const std::string& folder) {
     ok = writeModel(folder, "bonus.x", scoreBonus()) && ok;
     ok = writeModel(folder, "bonus2.x", clearAllBonus()) && ok;
     // The scene puts the first title part 3 units left of centre; shifting it back centres
-    // "2001" over the name.
+    // "2001" over the name. The name sits a little above its origin, so that its wobble
+    // never reaches the first menu entry.
     ok = writeModel(folder, "gamename1.x",
-                    titleWord("TitleYear", QString::fromLatin1("2001"), 2.2f, 3.0f,
+                    titleWord("TitleYear", QString::fromLatin1("2001"), 2.2f, {3.0f, 0.2f},
                               {0.55f, 0.8f, 1.0f, 1})) &&
          ok;
     ok = writeModel(folder, "gamename2.x",
-                    titleWord("TitleName", QString::fromLatin1("KUBROLA"), 2.4f, 0.0f,
+                    titleWord("TitleName", QString::fromLatin1("KUBROLA"), 2.4f, {0.0f, 0.5f},
                               {1.0f, 0.72f, 0.15f, 1})) &&
          ok;
-    ok = writeModel(
-             folder, "game_pause.x",
-             sign("PauseSign", QString::fromLatin1("PAUSE"), 10.0f, {1.0f, 0.85f, 0.2f, 1})) &&
-         ok;
+    ok =
+        writeModel(folder, "game_pause.x",
+                   sign("PauseSign", QString::fromLatin1("PAUSE"), 1.8f, {1.0f, 0.85f, 0.2f, 1})) &&
+        ok;
     ok = writeModel(folder, "game_over.x",
-                    sign("GameOverSign", QString::fromLatin1("GAME OVER"), 14.0f,
+                    sign("GameOverSign", QString::fromLatin1("GAME OVER"), 1.5f,
                          {1.0f, 0.25f, 0.2f, 1})) &&
          ok;
     return ok;

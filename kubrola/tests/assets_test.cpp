@@ -401,7 +401,8 @@ std::pair<float, float> onScreen(const aiVector3D& p) {
 
 struct SignCase {
     const char* file;
-    Matrix world;
+    Matrix beforeWobble, afterWobble;
+    float wobble;  // largest turn about y, radians
     float lowest;  // largest viewport y fraction the sign may reach
 };
 
@@ -409,16 +410,21 @@ TEST(Assets, TitlesAndSignsStayInViewAndClearOfTheMenuEntries) {
     const Matrix upright = rotationX(-kPi / 2);
     const SignCase cases[] = {
         // The title stays above the first menu entry, which starts at 0.35 of the height.
-        {"gamename1.x", scaling(0.06f) * upright * translation(-3, 9, 25), 0.35f},
-        {"gamename2.x", scaling(0.06f) * upright * translation(0, 5, 25), 0.35f},
-        {"game_pause.x", upright * translation(0, 0, 15), 1.0f},
-        {"game_over.x", upright * translation(0, 0, 15), 1.0f},
+        {"gamename1.x", scaling(0.06f) * upright, translation(-3, 9, 25), 0, 0.35f},
+        {"gamename2.x", scaling(0.06f) * upright, translation(0, 5, 25), 0.4f, 0.35f},
+        {"game_pause.x", upright, translation(0, 0, 15), 0.5f, 1.0f},
+        {"game_over.x", upright, translation(0, 0, 15), 0.5f, 1.0f},
     };
     for (const SignCase& c : cases) {
         const Model model(c.file);
         ASSERT_NE(model.scene(), nullptr) << c.file;
         float minX = 1, maxX = 0, minY = 1, maxY = 0;
-        for (const aiVector3D& p : model.placed(c.world)) {
+        std::vector<aiVector3D> points;
+        for (float turn : {-c.wobble, 0.0f, c.wobble}) {
+            const auto placed = model.placed(c.beforeWobble * rotationY(turn) * c.afterWobble);
+            points.insert(points.end(), placed.begin(), placed.end());
+        }
+        for (const aiVector3D& p : points) {
             const auto [x, y] = onScreen(p);
             minX = std::min(minX, x), maxX = std::max(maxX, x);
             minY = std::min(minY, y), maxY = std::max(maxY, y);
@@ -592,7 +598,7 @@ TEST(Assets, GeneratorWritesTheSameFilesEveryRun) {
         ++compared;
     }
     std::filesystem::remove_all(again);
-    EXPECT_EQ(compared, 61);
+    EXPECT_EQ(compared, 62);
 }
 
 }  // namespace
