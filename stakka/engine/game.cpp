@@ -89,7 +89,8 @@ void Game::NewGame() {
 }
 
 bool Game::PlayerAction(int board, KeyAction action) {
-    if (board < 0 || board >= kBoards) {
+    // The mirror of a network peer, or a board not in play, is never moved here.
+    if (board < 0 || board >= LocalBoards()) {
         return false;
     }
     Board& target = boards[board];

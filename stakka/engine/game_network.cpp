@@ -114,6 +114,8 @@ void Game::ReceiveStats(int32_t score, int32_t pieces, int32_t rows, int32_t lev
     remote.rows = rows;
     remote.level = level;
     remote.speed = std::clamp(speed, 0, kPeerSpeedLimit);
+    // The figures are drawn with the well: a stats message alone must also reach the screen.
+    remote.dirty = 1;
 }
 
 void Game::ReceiveSettings(const SharedSettings& shared) {

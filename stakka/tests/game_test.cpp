@@ -256,6 +256,19 @@ TEST_F(GameTest, RefusedMovesKeepThePieceAndDownOntoTheStackLandsInPlace) {
     EXPECT_EQ(board.current, next);
 }
 
+TEST_F(GameTest, TheNetworkMirrorAndBoardsOutOfPlayNeverMove) {
+    g().NewGame();
+    const Piece right = g().boards[1].current;
+    EXPECT_FALSE(g().PlayerAction(1, kActionDrop));  // single play: board 1 is not in play
+    Connect();
+    g().settings.num_players = 2;
+    EXPECT_FALSE(g().PlayerAction(1, kActionLeft));
+    EXPECT_FALSE(g().PlayerAction(-1, kActionLeft));
+    EXPECT_TRUE(g().HandleKey(331, 37));  // Left moves board 0 by the single set, never the mirror
+    EXPECT_EQ(g().boards[1].current, right);
+    EXPECT_EQ(g().boards[1].pieces, 0);
+}
+
 TEST_F(GameTest, InstantDropLandsWithinTheKeyPress) {
     g().settings.animation = 0;
     g().NewGame();
@@ -581,7 +594,9 @@ TEST_F(GameTest, ReceivedBoardAndStatsReplaceTheMirror) {
     EXPECT_EQ(g().boards[1].Cell(0, 19), BLOCK_COLOURS[0]);
     EXPECT_EQ(g().boards[1].Cell(9, 19), HIGHLIGHT_BLOCK);
     EXPECT_EQ(g().boards[1].dirty, 1);
+    g().boards[1].dirty = 0;
     g().ReceiveStats(1200, 33, 12, 2, -7);
+    EXPECT_EQ(g().boards[1].dirty, 1);
     EXPECT_EQ(g().boards[1].score, 1200);
     EXPECT_EQ(g().boards[1].pieces, 33);
     EXPECT_EQ(g().boards[1].rows, 12);
