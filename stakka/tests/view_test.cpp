@@ -387,6 +387,23 @@ TEST_F(ViewTest, HelpOpensThePageBesideTheWorkingDirectory) {
     EXPECT_EQ(shell.files[0], QDir::toNativeSeparators("/somewhere/else/help/help.html"));
 }
 
+TEST(ViewWorkingDirectory, HelpFollowsTheDirectoryTheProgramStartedIn) {
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    RecordingShell shell;
+    {
+        CStakkaView view(nullptr, &shell);
+        view.OnInitialUpdate();
+        ASSERT_TRUE(QDir::setCurrent(previous));
+        view.OnInitialUpdate();  // a new document does not read it again
+        view.OnCommand(kCmdHelp);
+    }
+    ASSERT_EQ(shell.files.size(), 1u);
+    EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(shell.files[0])),
+              QDir(dir.path()).canonicalPath() + "/help/help.html");
+}
+
 }  // namespace
 
 STAKKA_QT_TEST_MAIN()
