@@ -209,13 +209,17 @@ void NetEndpoint::StartThread(int message) {
     notify_message = message;
     // Cleared here rather than by the new thread, so a Stop right after the start still counts.
     stop = 0;
-    char discard[64];
-    while (wake_read >= 0 && ::read(wake_read, discard, sizeof discard) > 0) {
-    }
+    DrainWakePipe();
     running = true;
     thread =
         std::thread([this] { role == EndpointRole::kServer ? ServerThread() : ClientThread(); });
     thread_id = thread.get_id();
+}
+
+void NetEndpoint::DrainWakePipe() {
+    char discard[64];
+    while (wake_read >= 0 && ::read(wake_read, discard, sizeof discard) > 0) {
+    }
 }
 
 void NetEndpoint::Stop() {
@@ -297,6 +301,7 @@ int NetEndpoint::Wait(std::array<bool, SocketSet::kMaxSockets>& readable) {
         return ready;
     }
     if (entries[count].revents != 0) {
+        DrainWakePipe();
         return 0;  // a stop request: the loop sees the flag
     }
     for (int i = 0; i < count; ++i) {

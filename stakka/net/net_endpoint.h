@@ -66,6 +66,7 @@ private:
     void CloseClient();
     void ReportState(int connected);
     void MarkFreshStream();
+    void DrainWakePipe();
 
     const EndpointRole role;
     NetEvents& events;

@@ -96,9 +96,13 @@ TEST_F(LoopbackTest, PeerClosingMidMessageDropsTheConnectionAndListeningResumes)
     EXPECT_TRUE(server_seen.rows.empty());
     EXPECT_LT(SendPenalty(server, 1), 0);  // nothing to send to, and no signal ends us
 
+    // The next peer's stream starts on a message boundary: the old half message is forgotten.
     NoticeQueue next_events;
     NetEndpoint next{EndpointRole::kClient, next_events};
     ConnectClient(next);
+    ASSERT_EQ(SendPenalty(next, 2), wire::kPenaltyMessageSize);
+    DrainWhen(server, wire::kPenaltyMessageSize, server_codec);
+    EXPECT_EQ(server_seen.rows, std::vector<int>{2});
 }
 
 TEST_F(LoopbackTest, ServerStopEndsTheClientWhichReportsZeroReturned) {
