@@ -45,7 +45,13 @@ KubrolaApplication::KubrolaApplication(RenderBackend backend, DeviceMaker device
                                          opener_, closeRequest_);
 }
 
-KubrolaApplication::~KubrolaApplication() = default;
+KubrolaApplication::~KubrolaApplication() {
+    // Without a close the device is still up; its context must be current to release it.
+    if (device_) {
+        makeCurrent();
+        deviceReleasing();
+    }
+}
 
 AppResult KubrolaApplication::OneTimeSceneInit() {
     // The clock starts at 0 once the device is up, so the game values start there too.

@@ -33,7 +33,7 @@ using AudioMaker = std::function<std::unique_ptr<GameAudio>(
 
 // kubrola's application: the one game state, screens, records, sound and scene, plugged into
 // the kit's hooks. Files are read from and written to the working directory.
-class KubrolaApplication final : public GameApplication {
+class KubrolaApplication : public GameApplication {
     Q_OBJECT
 
 public:
@@ -52,6 +52,7 @@ public:
     Device* device() { return device_.get(); }
 
 protected:
+    GameAudio& gameAudio() { return *audio_; }
     AppResult OneTimeSceneInit() override;
     AppResult InitDeviceObjects() override;
     AppResult RestoreDeviceObjects() override;
@@ -83,6 +84,7 @@ private:
     CloseRequest closeRequest_{*this};
     std::unique_ptr<GameAudio> audio_;
     std::unique_ptr<Screens> screens_;
-    Scene scene_;
+    // The device outlives the scene, whose handles release into it.
     std::unique_ptr<Device> device_;
+    Scene scene_;
 };

@@ -14,4 +14,9 @@ if(GAMES_WITH_UI)
             ${CMAKE_CURRENT_LIST_DIR}/scene_test.cpp
     LIBS kubrola_shell kubrola_device_recording
     LABELS ui)
+  games_add_test(kubrola_application_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/kubrola_application_test.cpp
+    LIBS kubrola_shell kubrola_device_recording
+    LABELS ui)
+  target_include_directories(kubrola_application_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()

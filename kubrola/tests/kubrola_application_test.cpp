@@ -1,0 +1,186 @@
+#include "shell/kubrola_application.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "doubles/recording_audio.h"
+#include "doubles/temp_folder.h"
+#include "platform/device/recording_device.h"
+
+namespace {
+
+class RecordingGameAudio final : public GameAudio {
+public:
+    explicit RecordingGameAudio(int& closes) : closes_(closes) {}
+    Audio& audio() override { return sounds; }
+    void initSound() override { ++inits; }
+    void closeMusic() override { ++closes_; }
+
+    RecordingAudio sounds;
+    int inits = 0;
+
+private:
+    int& closes_;
+};
+
+struct Box {
+    AppResult result;
+    FailureBox kind;
+};
+
+// The real application on the offscreen backend, drawing into a recording device.
+class TestApplication : public KubrolaApplication {
+public:
+    TestApplication(const std::filesystem::path& folder, std::set<std::string> missing,
+                    int& musicCloses)
+        : KubrolaApplication(
+              RenderBackend::Offscreen,
+              DeviceMaker{[missing](QSize size) -> std::unique_ptr<Device> {
+                              auto device =
+                                  std::make_unique<RecordingDevice>(size.width(), size.height());
+                              device->missingFiles = missing;
+                              return device;
+                          },
+                          [](Device& device, QSize size) {
+                              static_cast<RecordingDevice&>(device).setViewport(size.width(),
+                                                                                size.height());
+                          }},
+              [&musicCloses](const Screen&, const int&, Random&, std::function<void(int)>) {
+                  return std::make_unique<RecordingGameAudio>(musicCloses);
+              },
+              folder) {}
+
+    std::vector<Box> boxes;
+    RecordingAudio& sounds() { return static_cast<RecordingGameAudio&>(gameAudio()).sounds; }
+
+protected:
+    void showFailureBox(AppResult result, FailureBox kind) override {
+        boxes.push_back({result, kind});
+    }
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class KubrolaApplicationTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    int musicCloses = 0;
+
+    std::unique_ptr<TestApplication> make(std::set<std::string> missing = {}) {
+        return std::make_unique<TestApplication>(folder.path(), std::move(missing), musicCloses);
+    }
+};
+
+TEST_F(KubrolaApplicationTest, StartsWithTheTitleTheDesktopSizeAndTheRecordsRead) {
+    {
+        std::ofstream scores(folder.path() / "scores.dat", std::ios::binary);
+        scores << "ANNA\r\n1250\r\n";
+    }
+    auto app = make();
+    ASSERT_EQ(app->Create(), kAppOk);
+    EXPECT_TRUE(app->windowVisible());
+    EXPECT_EQ(app->mainWindow()->windowTitle(), QStringLiteral("2001 Kubrola"));
+    const QSize desktop = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(app->mainWindow()->centralWidget()->size(), desktop - QSize(10, 65));
+    EXPECT_EQ(app->records().scores.scoreTables[0][0].nameText(), "ANNA");
+    // An unreadable options file is written with the defaults.
+    EXPECT_EQ(readFile(folder.path() / "options.dat"), "1 1");
+    EXPECT_EQ(app->scene().titlePiece().y, -100.0f);
+    EXPECT_TRUE(app->boxes.empty());
+}
+
+TEST_F(KubrolaApplicationTest, MissingAssetWarnsThenErrorsAndTheWindowNeverShows) {
+    auto app = make({"Graphics/glass.x"});
+    EXPECT_TRUE(appFailed(app->Create()));
+    ASSERT_EQ(app->boxes.size(), 2u);
+    EXPECT_EQ(app->boxes[0].kind, FailureBox::Warning);
+    EXPECT_EQ(app->boxes[1].kind, FailureBox::Error);
+    EXPECT_STREQ(failureMessage(app->boxes[0].result), failureMessage(kAppFail));
+    EXPECT_FALSE(app->windowVisible());
+    EXPECT_EQ(musicCloses, 1);
+}
+
+TEST_F(KubrolaApplicationTest, KeysAndMenuCommandsReachTheScreens) {
+    auto app = make();
+    ASSERT_EQ(app->Create(), kAppOk);
+    app->MsgProc({MessageKind::KeyDown, 0x28});  // Down moves the menu cursor
+    EXPECT_EQ(app->screens().menuCursor, 1);
+    app->MsgProc({MessageKind::Command, kCmdToggleBackground});
+    EXPECT_EQ(app->records().options.dynamicBackground, 0);
+    EXPECT_EQ(readFile(folder.path() / "options.dat"), "0 1");
+    app->MsgProc({MessageKind::Command, kCmdToggleMusic});
+    EXPECT_EQ(app->records().options.musicOn, 0);
+    EXPECT_EQ(readFile(folder.path() / "options.dat"), "0 0");
+}
+
+TEST_F(KubrolaApplicationTest, FocusAndTrackEndsDriveTheMusic) {
+    auto app = make();
+    ASSERT_EQ(app->Create(), kAppOk);
+    QCoreApplication::processEvents();  // the first activation restarts the music too
+    RecordingAudio& sounds = app->sounds();
+    sounds.forget();
+    app->MsgProc({MessageKind::FocusLost});
+    EXPECT_EQ(sounds.musicStops, 1);
+    app->MsgProc({MessageKind::FocusGained});
+    EXPECT_EQ(sounds.musicRestarts, 1);
+    app->postMessage({MessageKind::MusicNotify, kMusicNotifySuccessful});
+    app->postMessage({MessageKind::MusicNotify, 2});  // stopped or replaced: no restart
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sounds.musicRestarts, 2);
+}
+
+TEST_F(KubrolaApplicationTest, ContextMenuRequestStopsInTheGame) {
+    auto app = make();
+    ASSERT_EQ(app->Create(), kAppOk);
+    EXPECT_EQ(app->MsgProc({MessageKind::ContextMenu}), 0);
+    EXPECT_EQ(app->screens().screen, Screen::MainMenu);
+}
+
+TEST_F(KubrolaApplicationTest, ExitEntryClosesTheWindowAndTheMusic) {
+    auto app = make();
+    ASSERT_EQ(app->Create(), kAppOk);
+    app->screens().menuCursor = kMenuExit;
+    app->MsgProc({MessageKind::KeyDown, 0x0D});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app->windowVisible());
+    EXPECT_EQ(musicCloses, 1);
+    EXPECT_EQ(app->device(), nullptr);
+}
+
+TEST_F(KubrolaApplicationTest, FramesTickTheGameAndDrawIntoTheDevice) {
+    auto app = make();
+    ASSERT_EQ(app->Create(), kAppOk);
+    app->MsgProc({MessageKind::KeyDown, 0x0D});  // new game: select the mode
+    app->MsgProc({MessageKind::KeyDown, 0x0D});  // start
+    ASSERT_EQ(app->screens().screen, Screen::Playing);
+    auto& device = static_cast<RecordingDevice&>(*app->device());
+    device.calls.clear();
+    while (!app->frame()) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(device.callsOf(CallKind::BeginScene).size(), 1u);
+    EXPECT_EQ(device.callsOf(CallKind::Render3DText).size(), 3u);
+    for (int i = 0; i < 100000 && !app->game().well.pieceFalling; ++i) {
+        app->frame();
+    }
+    EXPECT_TRUE(app->game().well.pieceFalling);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
