@@ -229,6 +229,12 @@ void Screens::onFocusLost() {
     audio_.stopMusic();
 }
 
+void Screens::onClose() {
+    if (records_.scores.nameEntryActive) {
+        files_.saveScores(records_.scores);
+    }
+}
+
 void Screens::onMusicNotify(int code) {
     if (code == kMusicTrackCompleted) {
         restartMusic();

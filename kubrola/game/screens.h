@@ -64,6 +64,9 @@ public:
     void onMusicNotify(int code);
     // Right button: handled here and not passed on, so no pop-up menu shows. Always true.
     bool onContextMenu() { return true; }
+    // The window is closing: a place still being named is saved with the name typed so far,
+    // so closing the window does not throw the new record away.
+    void onClose();
 
 private:
     void onMainMenuKey(int virtualKey);

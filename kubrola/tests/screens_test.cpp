@@ -298,6 +298,18 @@ TEST(Screens, NameEntryIgnoresNavigationAndEnterSavesTheTables) {
     EXPECT_EQ(f.state.screen, Screen::MainMenu);
 }
 
+TEST(Screens, ClosingDuringNameEntryKeepsTheNewPlace) {
+    ScreensFixture f;
+    f.screens.onClose();
+    EXPECT_EQ(f.folder.listing(), "");
+    f.endGame(80, 0.0f);
+    f.screens.onKeyDown(kVkEnter, 4.0f);
+    f.type("AB", 5.0f);
+    f.screens.onClose();
+    EXPECT_EQ(f.folder.read(kScoresFile).substr(0, 8), "AB\r\n80\r\n");
+    EXPECT_EQ(f.log.entries, Effects{kRestart});
+}
+
 TEST(Screens, WindowMessagesDriveTheMusic) {
     ScreensFixture f;
     f.screens.onFocusGained();
