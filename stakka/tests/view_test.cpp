@@ -380,6 +380,31 @@ TEST_F(ViewTest, TwoPlayerAndNetworkSettingsAreGreyedWhileConnected) {
     EXPECT_EQ(game().settings.num_players, 1);
 }
 
+TEST_F(ViewTest, TwoPlayerCommandRebuildsThePictureWithASecondWell) {
+    const QImage logo(Bitmaps::ResourcePath(kLogoBitmap));
+    EXPECT_EQ(Pixel(view.Render(), 340 + 165, 80 + 170), logo.pixel(165, 170) & kWhite);
+    view.OnCommand(kCmdTwoPlayer);
+    const QImage& two = view.Render();
+    EXPECT_EQ(Pixel(two, 297, 100), kWhite);
+    EXPECT_NE(Pixel(two, 340 + 165, 80 + 170), logo.pixel(165, 170) & kWhite);
+    view.OnCommand(kCmdTwoPlayer);
+    EXPECT_EQ(Pixel(view.Render(), 340 + 165, 80 + 170), logo.pixel(165, 170) & kWhite);
+}
+
+TEST_F(ViewTest, ANewBackdropFileShowsAtOnceAndAnUnreadableOneFallsBack) {
+    QTemporaryDir dir;
+    QImage green(3, 3, QImage::Format_RGB32);
+    green.fill(QColor(20, 240, 20));
+    ASSERT_TRUE(green.save(dir.filePath("green.png")));
+    view.SetBackdropFile(dir.filePath("green.png"));
+    EXPECT_EQ(game().settings.background_image, dir.filePath("green.png").toStdString());
+    EXPECT_EQ(Pixel(view.Render(), 560, 20), qRgb(20, 240, 20) & kWhite);
+    EXPECT_EQ(Pixel(view.Render(), 7, 100), kWhite);  // the well was drawn again on it
+    view.SetBackdropFile(dir.filePath("nothing-here.bmp"));
+    const QImage backdrop(Bitmaps::ResourcePath(kBackdropBitmap));
+    EXPECT_EQ(Pixel(view.Render(), 560, 20), backdrop.pixel(560, 20) & kWhite);
+}
+
 TEST_F(ViewTest, HelpOpensThePageBesideTheWorkingDirectory) {
     view.SetWorkingDirectory(QDir::toNativeSeparators("/somewhere/else/"));
     view.OnCommand(kCmdHelp);

@@ -107,6 +107,10 @@ PlayfieldPainter::PlayfieldPainter() : font_(QStringLiteral("DejaVu Sans")) {
 
 const QImage& PlayfieldPainter::Paint(Game& game, QSize client, bool reload) {
     ComposeBackdrop(game, reload);
+    if (client.isEmpty()) {
+        frame_ = QImage();
+        return frame_;
+    }
     if (frame_.size() != client) {
         frame_ = QImage(client, QImage::Format_RGB32);
     }

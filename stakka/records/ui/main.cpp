@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velmor Software"));
     QApplication::setApplicationName(QStringLiteral("stakka"));
+    QApplication::setWindowIcon(ApplicationIcon());
     QtSettingsStore store;
     DesktopShell shell;
     int result = 0;

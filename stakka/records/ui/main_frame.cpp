@@ -51,6 +51,14 @@ const Accelerator kAccelerators[] = {
 
 }  // namespace
 
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        icon.addFile(QStringLiteral(":/stakka/bitmaps/icon_%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
 CMainFrame::CMainFrame(SettingsStore* store, Shell& shell, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -58,7 +66,7 @@ CMainFrame::CMainFrame(SettingsStore* store, Shell& shell, QWidget* parent)
       shell_(shell),
       view_(new CStakkaView(store, &shell, this)) {
     setWindowTitle(QString::asprintf(kWindowTitleFormat, kVersion));
-    setWindowIcon(QIcon(QStringLiteral(":/stakka/bitmaps/icon_32.png")));
+    setWindowIcon(ApplicationIcon());
     setFixedSize(kFrameWidth, kFrameHeight);
     setCentralWidget(view_);
     CreateActions();

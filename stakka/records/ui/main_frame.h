@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QToolBar>
@@ -9,6 +10,9 @@
 #include "platform/ui/shell.h"
 
 class QAction;
+
+// The program's icon in every size it is drawn in.
+QIcon ApplicationIcon();
 
 // The main window: fixed size, menu bar, tool bar, one-pane status bar, the playfield view,
 // the frame-level commands and the network messages. The store and shell are borrowed.
