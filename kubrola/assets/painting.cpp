@@ -41,11 +41,20 @@ QFont letteringFont(int pixelSize) {
     return font;
 }
 
-QPainterPath fittedText(const QString& text, const QRectF& box) {
+double fittingScale(const QString& text, const QSizeF& box) {
     QPainterPath path;
     path.addText(0, 0, letteringFont(100), text);
     const QRectF bounds = path.boundingRect();
-    const double scale = std::min(box.width() / bounds.width(), box.height() / bounds.height());
+    return std::min(box.width() / bounds.width(), box.height() / bounds.height());
+}
+
+QPainterPath fittedText(const QString& text, const QRectF& box, double scale) {
+    QPainterPath path;
+    path.addText(0, 0, letteringFont(100), text);
+    const QRectF bounds = path.boundingRect();
+    if (scale <= 0) {
+        scale = fittingScale(text, box.size());
+    }
     QTransform t;
     t.translate(box.center().x(), box.center().y());
     t.scale(scale, scale);

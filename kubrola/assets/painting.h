@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
 
@@ -12,8 +13,12 @@
 // pictures do not depend on the desktop's font configuration.
 QFont letteringFont(int pixelSize);
 
-// The outline of text in letteringFont, scaled to fit inside box and centred in it.
-QPainterPath fittedText(const QString& text, const QRectF& box);
+// The largest scale of letteringFont's 100-pixel outline of text that fits inside box.
+double fittingScale(const QString& text, const QSizeF& box);
+
+// The outline of text in letteringFont at that scale (or the fitting one when scale is 0),
+// centred in box.
+QPainterPath fittedText(const QString& text, const QRectF& box, double scale = 0);
 
 // A deterministic pseudo-random source (the same every run), so the files are reproducible.
 class Dice {

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
+
 #include "bmp_file.h"
 #include "painting.h"
 
@@ -50,15 +52,21 @@ void paintPanel(QPainter& p, const QRectF& r, const QColor& accent) {
 
 }  // namespace
 
-QImage lettering(const QString& text, int width, int height, const QColor& accent) {
+QSizeF letteringBox(int width, int height) {
+    return QSizeF(width * 0.9, height * 0.62);
+}
+
+QImage lettering(const QString& text, int width, int height, const QColor& accent,
+                 double letterScale) {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0, 0, width, height);
     paintPanel(p, r, accent);
 
-    const QRectF box = r.adjusted(width * 0.07, height * 0.2, -width * 0.07, -height * 0.2);
-    const QPainterPath word = fittedText(text, box);
+    const QSizeF size = letteringBox(width, height);
+    const QRectF box(r.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    const QPainterPath word = fittedText(text, box, letterScale);
     p.setBrush(QColor(0, 0, 0, 150));
     p.setPen(Qt::NoPen);
     p.drawPath(word.translated(height * 0.035, height * 0.045));
@@ -113,29 +121,42 @@ bool writePictures(const std::string& folder) {
     struct Picture {
         const char* file;
         const char* text;
+        int group;  // pictures of one group share one letter size
+    };
+    enum Group { kMenu, kModes, kTitle, kLabels, kGroups };
+    struct Style {
         int width, height;
         QColor accent;
     };
-    const QColor gold(255, 176, 40);
-    const QColor green(60, 230, 90);
-    const Picture pictures[] = {
-        {"new_game", "NEW GAME", kButtonWidth, kButtonHeight, gold},
-        {"high_scores", "HIGH SCORES", kButtonWidth, kButtonHeight, gold},
-        {"game_info", "GAME INFO", kButtonWidth, kButtonHeight, gold},
-        {"exit", "EXIT", kButtonWidth, kButtonHeight, gold},
-        {"classic", "CLASSIC", kButtonWidth, kButtonHeight, QColor(70, 170, 255)},
-        {"original", "ORIGINAL", kButtonWidth, kButtonHeight, QColor(90, 230, 110)},
-        {"crazy", "CRAZY", kButtonWidth, kButtonHeight, QColor(255, 80, 90)},
-        {"select_game", "SELECT GAME", kButtonWidth, kButtonHeight, QColor(200, 120, 255)},
-        {"level", "LEVEL", kLabelWidth, kLabelHeight, green},
-        {"time", "TIME", kLabelWidth, kLabelHeight, green},
-        {"scores", "SCORE", kLabelWidth, kLabelHeight, green},
-        {"next", "NEXT", kLabelWidth, kLabelHeight, green},
+    const Style styles[kGroups] = {
+        {kButtonWidth, kButtonHeight, QColor(255, 176, 40)},
+        {kButtonWidth, kButtonHeight, QColor(0, 0, 0)},  // each mode has its own colour below
+        {kButtonWidth, kButtonHeight, QColor(200, 120, 255)},
+        {kLabelWidth, kLabelHeight, QColor(60, 230, 90)},
     };
-    bool ok = true;
+    const Picture pictures[] = {
+        {"new_game", "NEW GAME", kMenu},   {"high_scores", "HIGH SCORES", kMenu},
+        {"game_info", "GAME INFO", kMenu}, {"exit", "EXIT", kMenu},
+        {"classic", "CLASSIC", kModes},    {"original", "ORIGINAL", kModes},
+        {"crazy", "CRAZY", kModes},        {"select_game", "SELECT GAME", kTitle},
+        {"level", "LEVEL", kLabels},       {"time", "TIME", kLabels},
+        {"scores", "SCORE", kLabels},      {"next", "NEXT", kLabels},
+    };
+    const QColor modeColours[] = {QColor(70, 170, 255), QColor(90, 230, 110), QColor(255, 80, 90)};
+    double scales[kGroups] = {1e9, 1e9, 1e9, 1e9};
     for (const Picture& pic : pictures) {
-        const QImage image =
-            lettering(QString::fromLatin1(pic.text), pic.width, pic.height, pic.accent);
+        const Style& style = styles[pic.group];
+        scales[pic.group] = std::min(
+            scales[pic.group],
+            fittingScale(QString::fromLatin1(pic.text), letteringBox(style.width, style.height)));
+    }
+    bool ok = true;
+    int mode = 0;
+    for (const Picture& pic : pictures) {
+        const Style& style = styles[pic.group];
+        const QColor accent = pic.group == kModes ? modeColours[mode++] : style.accent;
+        const QImage image = lettering(QString::fromLatin1(pic.text), style.width, style.height,
+                                       accent, scales[pic.group]);
         ok = saveBmp(folder + "/" + pic.file + ".bmp", image) && ok;
     }
     return saveBmp(folder + "/list.bmp", listPanel()) && ok;
