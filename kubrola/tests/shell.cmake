@@ -20,3 +20,11 @@ if(GAMES_WITH_UI)
     LABELS ui)
   target_include_directories(kubrola_application_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()
+
+if(GAMES_WITH_UI AND TARGET kubrola_device_gl)
+  games_add_test(kubrola_scene_gl_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/scene_gl_test.cpp
+    LIBS kubrola_shell kubrola_device_gl Qt6::OpenGL
+    LABELS gl)
+  target_include_directories(kubrola_scene_gl_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endif()
