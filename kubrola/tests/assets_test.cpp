@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/device_math.h"
+#include "shell/cell_animations.h"
+
 namespace {
 
 const std::string kData = KUBROLA_DATA_DIR;
@@ -132,67 +135,9 @@ TEST(Assets, StillBackdropQuartersJoinIntoOnePicture) {
 
 // --- models ---------------------------------------------------------------------------------
 
-// A row-vector 4x4 matrix as the scene combines them: in a * b, a acts first.
-struct Matrix {
-    float m[4][4]{};
-};
-
-Matrix identity() {
-    Matrix r;
-    for (int i = 0; i < 4; ++i) {
-        r.m[i][i] = 1;
-    }
-    return r;
-}
-
-Matrix operator*(const Matrix& a, const Matrix& b) {
-    Matrix r;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            for (int k = 0; k < 4; ++k) {
-                r.m[i][j] += a.m[i][k] * b.m[k][j];
-            }
-        }
-    }
-    return r;
-}
-
-Matrix rotationX(float a) {
-    Matrix r = identity();
-    r.m[1][1] = std::cos(a);
-    r.m[1][2] = std::sin(a);
-    r.m[2][1] = -std::sin(a);
-    r.m[2][2] = std::cos(a);
-    return r;
-}
-
-Matrix rotationY(float a) {
-    Matrix r = identity();
-    r.m[0][0] = std::cos(a);
-    r.m[0][2] = -std::sin(a);
-    r.m[2][0] = std::sin(a);
-    r.m[2][2] = std::cos(a);
-    return r;
-}
-
-Matrix translation(float x, float y, float z) {
-    Matrix r = identity();
-    r.m[3][0] = x;
-    r.m[3][1] = y;
-    r.m[3][2] = z;
-    return r;
-}
-
-Matrix scaling(float s) {
-    Matrix r = identity();
-    r.m[0][0] = r.m[1][1] = r.m[2][2] = s;
-    return r;
-}
-
 aiVector3D apply(const Matrix& t, const aiVector3D& v) {
-    return aiVector3D(v.x * t.m[0][0] + v.y * t.m[1][0] + v.z * t.m[2][0] + t.m[3][0],
-                      v.x * t.m[0][1] + v.y * t.m[1][1] + v.z * t.m[2][1] + t.m[3][1],
-                      v.x * t.m[0][2] + v.y * t.m[1][2] + v.z * t.m[2][2] + t.m[3][2]);
+    const Vector3 p = transformCoord(Vector3{v.x, v.y, v.z}, t);
+    return aiVector3D(p.x, p.y, p.z);
 }
 
 struct Box {
@@ -301,7 +246,7 @@ TEST(Assets, CubeModelsAreOneUnitWideAroundTheirCentre) {
     for (int n = 1; n <= 7; ++n) {
         const Model model("cell_" + std::to_string(n) + ".x");
         ASSERT_NE(model.scene(), nullptr);
-        const Box b = model.box(identity());
+        const Box b = model.box(matrixIdentity());
         for (float lo : {b.lo.x, b.lo.y, b.lo.z}) {
             EXPECT_NEAR(lo, -0.5f, 1e-5f) << n;
         }
@@ -327,17 +272,18 @@ TEST(Assets, SevenCubeLooksHaveClearlyDifferentColours) {
     }
 }
 
-// Centre of the cell at column c and row r in world units (row 1 at the top).
-aiVector3D cellCentre(int column, int row) {
-    return aiVector3D(static_cast<float>(column) - 6.5f, 10.5f - static_cast<float>(row), 22.0f);
+aiVector3D centreOf(int column, int row) {
+    const Vector3 c = cellCentre(column, row);
+    return aiVector3D(c.x, c.y, c.z);
 }
 
-const Matrix kWellPlacement = rotationX(kPi) * rotationY(kPi / 2) * translation(-6.6f, 5.8f, 22);
+const Matrix kWellPlacement =
+    matrixRotationX(kPi) * matrixRotationY(kPi / 2) * matrixTranslation(-6.6f, 5.8f, 22);
 
 TEST(Assets, WellFramesTwelveByTwentyUnitCellsWhereTheSceneDrawsIt) {
     const Model well("glass.x");
     ASSERT_NE(well.scene(), nullptr);
-    const aiVector3D first = cellCentre(1, 1), last = cellCentre(12, 20);
+    const aiVector3D first = centreOf(1, 1), last = centreOf(12, 20);
     const float left = first.x - 0.5f, right = last.x + 0.5f;
     const float top = first.y + 0.5f, bottom = last.y - 0.5f;
     const float nearZ = first.z - 0.5f, farZ = first.z + 0.5f;
@@ -378,10 +324,10 @@ TEST(Assets, BonusObjectsSpinInsideTheirCell) {
     for (const char* file : {"bonus.x", "bonus2.x"}) {
         const Model bonus(file);
         ASSERT_NE(bonus.scene(), nullptr) << file;
-        const aiVector3D centre = cellCentre(1, 20);
+        const aiVector3D centre = centreOf(1, 20);
         for (float angle : {0.0f, 0.7f, 1.9f}) {
-            const Matrix world = rotationX(-kPi / 2) * rotationY(angle) *
-                                 translation(centre.x, centre.y + 0.55f, centre.z);
+            const Matrix world = matrixRotationX(-kPi / 2) * matrixRotationY(angle) *
+                                 matrixTranslation(centre.x, centre.y + 0.55f, centre.z);
             const Box b = bonus.box(world);
             EXPECT_GE(b.lo.x, centre.x - 0.5f) << file;
             EXPECT_LE(b.hi.x, centre.x + 0.5f) << file;
@@ -392,11 +338,13 @@ TEST(Assets, BonusObjectsSpinInsideTheirCell) {
     }
 }
 
-// Viewport fractions of a point seen by the scene's camera: eye (0, 0, -5) looking along +z,
-// vertical field of view pi/4 and aspect 4/3; x from 0 (left) to 1, y from 0 (top) to 1.
+// Viewport fractions of a point seen by the scene's camera (x from 0 at the left, y from 0 at
+// the top): eye (0, 0, -5) looking along +z, vertical field of view pi/4, aspect 4/3.
 std::pair<float, float> onScreen(const aiVector3D& p) {
-    const float halfHeight = (p.z + 5) * std::tan(kPi / 8);
-    return {0.5f + p.x / (halfHeight * 4 / 3) / 2, 0.5f - p.y / halfHeight / 2};
+    static const Matrix viewProjection = matrixLookAtLH({0, 0, -5}, {0, 0, 22}, {0, 1, 0}) *
+                                         matrixPerspectiveFovLH(kPi / 4, 4.0f / 3.0f, 1.0f, 100.0f);
+    const Vector3 clip = transformCoord(Vector3{p.x, p.y, p.z}, viewProjection);
+    return {(clip.x + 1) / 2, (1 - clip.y) / 2};
 }
 
 struct SignCase {
@@ -407,13 +355,15 @@ struct SignCase {
 };
 
 TEST(Assets, TitlesAndSignsStayInViewAndClearOfTheMenuEntries) {
-    const Matrix upright = rotationX(-kPi / 2);
+    const Matrix upright = matrixRotationX(-kPi / 2);
     const SignCase cases[] = {
         // The title stays above the first menu entry, which starts at 0.35 of the height.
-        {"gamename1.x", scaling(0.06f) * upright, translation(-3, 9, 25), 0, 0.35f},
-        {"gamename2.x", scaling(0.06f) * upright, translation(0, 5, 25), 0.4f, 0.35f},
-        {"game_pause.x", upright, translation(0, 0, 15), 0.5f, 1.0f},
-        {"game_over.x", upright, translation(0, 0, 15), 0.5f, 1.0f},
+        {"gamename1.x", matrixScaling(0.06f, 0.06f, 0.06f) * upright, matrixTranslation(-3, 9, 25),
+         0, 0.35f},
+        {"gamename2.x", matrixScaling(0.06f, 0.06f, 0.06f) * upright, matrixTranslation(0, 5, 25),
+         0.4f, 0.35f},
+        {"game_pause.x", upright, matrixTranslation(0, 0, 15), 0.5f, 1.0f},
+        {"game_over.x", upright, matrixTranslation(0, 0, 15), 0.5f, 1.0f},
     };
     for (const SignCase& c : cases) {
         const Model model(c.file);
@@ -421,7 +371,8 @@ TEST(Assets, TitlesAndSignsStayInViewAndClearOfTheMenuEntries) {
         float minX = 1, maxX = 0, minY = 1, maxY = 0;
         std::vector<aiVector3D> points;
         for (float turn : {-c.wobble, 0.0f, c.wobble}) {
-            const auto placed = model.placed(c.beforeWobble * rotationY(turn) * c.afterWobble);
+            const auto placed =
+                model.placed(c.beforeWobble * matrixRotationY(turn) * c.afterWobble);
             points.insert(points.end(), placed.begin(), placed.end());
         }
         for (const aiVector3D& p : points) {
