@@ -82,8 +82,9 @@ public:
 
     // Rules.
     void NewGame();
-    // Performs one action on board b's piece; returns whether the picture changed. The caller
-    // checks that a game runs and is not paused (HandleKey does).
+    // Performs one action on board b's piece; returns whether the picture changed. Boards not
+    // simulated here (see LocalBoards) are left alone. The caller checks that a game runs and
+    // is not paused (HandleKey does).
     bool PlayerAction(int board, KeyAction action);
     // Validates board b's moved current piece: keeps it, refuses it or lands `before`.
     // Returns whether the piece landed.
@@ -93,7 +94,8 @@ public:
     void NextLevel(int board);
     void GameOver();
     void EndGame();
-    // One 50 ms tick: animated drops, removal of marked rows, gravity, network start.
+    // One 50 ms tick: animated drops, removal of marked rows, gravity, network start. Gravity
+    // and the animated drop act on their board directly, whatever keys are bound.
     void Tick();
 
     // Keys and commands.
@@ -108,8 +110,9 @@ public:
     // cancelled), else 0.
     int NewHighScore(int player, int32_t score, int32_t rows, int32_t pieces);
 
-    // Network state, reported by the endpoints (on the user-interface thread). The caller stops
-    // the client endpoint when a client connection ends.
+    // Network state, reported by the endpoints (on the user-interface thread): picks the
+    // sending link, schedules the server's start, clears client_on when a client connection
+    // ends (the caller stops the client endpoint), repaints with reload.
     void SetNetworkState(int connected, int role);
     void SendSettings(bool start);
     void SendProgress(bool with_current);
