@@ -13,6 +13,7 @@
 #include "qt_test_app.h"
 #include "records/ui/about_box.h"
 #include "records/ui/app_info.h"
+#include "records/ui/command_line.h"
 #include "records/ui/main_frame.h"
 
 namespace {
@@ -173,6 +174,21 @@ TEST_F(FrameTest, WebsiteCommandOpensTheMakersPage) {
     frame.Action(kCmdWebsite)->trigger();
     ASSERT_EQ(shell.addresses.size(), 1u);
     EXPECT_EQ(shell.addresses[0], QString::fromLatin1(kMakerWebAddress));
+}
+
+TEST(CommandLine, OnlyEmbeddingOrAutomationEndsTheStart) {
+    const std::pair<QStringList, bool> cases[] = {
+        {{"stakka"}, false},
+        {{"stakka", "/Embedding"}, true},
+        {{"stakka", "-automation"}, true},
+        {{"stakka", "game.stk"}, false},
+        {{"stakka", "Embedding"}, false},
+        {{"/Embedding"}, false},  // the program's own name is no option
+        {{"stakka", "/EmbeddingX"}, false},
+    };
+    for (const auto& [arguments, embedded] : cases) {
+        EXPECT_EQ(AsksForEmbeddedStart(arguments), embedded) << arguments.join(' ').toStdString();
+    }
 }
 
 class AboutBoxTest : public ::testing::Test {

@@ -4,12 +4,16 @@
 
 #include "platform/store/qt_settings_store.h"
 #include "platform/ui/shell.h"
+#include "records/ui/command_line.h"
 #include "records/ui/main_frame.h"
 
 int main(int argc, char** argv) {
     // A peer that goes away must end its connection, not the program.
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
+    if (AsksForEmbeddedStart(QApplication::arguments())) {
+        return 0;
+    }
     QApplication::setOrganizationName(QStringLiteral("Velmor Software"));
     QApplication::setApplicationName(QStringLiteral("stakka"));
     QApplication::setWindowIcon(ApplicationIcon());
