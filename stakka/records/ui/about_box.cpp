@@ -1,7 +1,7 @@
 #include "records/ui/about_box.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +17,13 @@ namespace {
 constexpr int kHelpButton = 1044;
 constexpr int kLicenceButton = 1045;
 constexpr int kQuillmarkButton = 1046;
+
+// A dialog's size given in dialog units: a quarter of the average character width across,
+// an eighth of the font height down.
+QSize DialogUnits(const QWidget& dialog, int width, int height) {
+    const QFontMetrics metrics(dialog.font());
+    return QSize(width * metrics.averageCharWidth() / 4, height * metrics.height() / 8);
+}
 
 QLabel* PictureLabel(const QString& resource, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -57,6 +64,7 @@ PromotionDialog::PromotionDialog(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(visit, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedWidth(DialogUnits(*this, 320, 210).width());
 }
 
 AboutBox::AboutBox(const QString& working_directory, Shell& shell, QWidget* parent)
