@@ -28,3 +28,12 @@ if(GAMES_WITH_UI AND TARGET kubrola_device_gl)
     LABELS gl)
   target_include_directories(kubrola_scene_gl_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()
+
+if(GAMES_WITH_UI AND TARGET kubrola_device_gl)
+  games_add_benchmark(kubrola_scene_bench
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/scene_bench.cpp
+    LIBS kubrola_shell kubrola_device_gl Qt6::OpenGL)
+  if(TARGET kubrola_scene_bench)
+    target_include_directories(kubrola_scene_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  endif()
+endif()

@@ -1,0 +1,125 @@
+// One full playing frame: well of 240 cubes, falling piece, 48 clearing cubes, preview, HUD and
+// moving backdrop, at 1014 x 703 on whatever OpenGL the display offers (Mesa's software
+// renderer under xvfb). Run: xvfb-run -a build/bench/kubrola_scene_bench
+// The "allocs" counter is the number of C++ allocations per frame; it should stay 0.
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QOffscreenSurface>
+#include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLFunctions>
+#include <QtOpenGL/QOpenGLFramebufferObject>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/device/gl_device.h"
+#include "shell/scene.h"
+#include "shell_fixture_files.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kWidth = 1014;
+constexpr int kHeight = 703;
+constexpr int kClearingCubes = 48;
+constexpr int kWarmUpFrames = 10;
+
+void fillWell(GameState& game) {
+    for (int row = 1; row <= kWellRows; ++row) {
+        for (int column = 1; column <= kWellColumns; ++column) {
+            game.well.landed.pushBack(Cell{column, row, (row + column) % kCubeColours});
+        }
+    }
+    game.well.spawn(2, kSpawnColumn, kSpawnRow, 3);
+    for (int i = 0; i < kClearingCubes; ++i) {
+        game.well.clearing.pushBack(Cell{1 + i % kWellColumns, 17 + i / kWellColumns, i % 7});
+    }
+    game.nextPieceKind = 5;
+    game.nextPieceColour = 1;
+    game.frameRate = 60.0f;
+    game.fallSpeed = 2.0f;
+}
+
+void playingFrame(benchmark::State& state) {
+    int argc = 1;
+    char name[] = "kubrola_scene_bench";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    QOffscreenSurface surface;
+    surface.setFormat(format);
+    surface.create();
+    QOpenGLContext context;
+    context.setFormat(format);
+    if (!context.create() || !context.makeCurrent(&surface)) {
+        state.SkipWithError("no OpenGL 3.3 context (run under xvfb-run)");
+        return;
+    }
+    QTemporaryDir folder;
+    shell_fixtures::writeGraphics(folder.path());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    {
+        QOpenGLFramebufferObject target(kWidth, kHeight, QOpenGLFramebufferObject::Depth);
+        target.bind();
+        std::unique_ptr<GlDevice> device = GlDevice::create(kWidth, kHeight);
+        auto scene = std::make_unique<Scene>();
+        auto game = std::make_unique<GameState>();
+        ScreenState screens;
+        screens.screen = Screen::Playing;
+        Records records;
+        if (!device || scene->initDeviceObjects(*device) < 0 ||
+            scene->restoreDeviceObjects(*device) < 0) {
+            state.SkipWithError("scene did not load");
+            return;
+        }
+        fillWell(*game);
+        float t = 0.0f;
+        // The driver builds its shader variants during the first frames; count after them.
+        for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp) {
+            scene->render(*device, SceneFrame{*game, screens, records, t});
+        }
+        context.functions()->glFinish();
+        long frames = 0;
+        allocations = 0;
+        for (auto _ : state) {
+            t += 1.0f / 60.0f;
+            game->well.clearEffectProgress = 0.0f;  // keep the flight on screen
+            scene->render(*device, SceneFrame{*game, screens, records, t});
+            context.functions()->glFinish();
+            ++frames;
+        }
+        state.counters["allocs"] =
+            benchmark::Counter(static_cast<double>(allocations.load()) / frames);
+        scene->invalidateDeviceObjects();
+        scene->deleteDeviceObjects();
+    }
+    QDir::setCurrent(previous);
+}
+
+}  // namespace
+
+BENCHMARK(playingFrame)->Unit(benchmark::kMillisecond);
