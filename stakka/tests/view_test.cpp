@@ -5,6 +5,8 @@
 #include <QTest>
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "engine/piece_templates.h"
 #include "engine/view/command_ids.h"
 #include "engine/view/playfield_painter.h"
@@ -239,6 +241,19 @@ TEST_F(PlayfieldTest, BackdropFilesLoadStretchedAndFallBackWhenUnreadable) {
     EXPECT_TRUE(painter.BackdropFromResource());
     const QImage well(Bitmaps::ResourcePath(kGameBackdropBitmap));
     EXPECT_EQ(Pixel(fallback, 12, 150), well.pixel(2, 102) & kWhite);
+}
+
+TEST_F(PlayfieldTest, BackdropPathsThatAreNoRegularFilesFallBackWithoutBlocking) {
+    QTemporaryDir dir;
+    const QByteArray fifo = dir.filePath("pipe").toLocal8Bit();
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    for (const std::string& path :
+         {fifo.toStdString(), dir.path().toStdString(), std::string("/dev/zero")}) {
+        game.settings.background_image = path;
+        game.settings.game_image = path;
+        Paint(true);
+        EXPECT_TRUE(painter.BackdropFromResource()) << path;
+    }
 }
 
 TEST_F(PlayfieldTest, PiecesFromAPeerAtAnyPositionOrColourAreDrawnSafely) {

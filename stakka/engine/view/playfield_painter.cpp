@@ -1,5 +1,6 @@
 #include "engine/view/playfield_painter.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -18,10 +19,12 @@ int ActiveBoardCount(const Game& game) {
 }
 
 QImage LoadScaled(const std::string& path, int width, int height) {
-    if (path.empty()) {
+    const QString file = QString::fromStdString(path);
+    // Only regular files: a hand-edited path naming a pipe or device would block the reader.
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
         return {};
     }
-    const QImage image(QString::fromStdString(path));
+    const QImage image(file);
     if (image.isNull()) {
         return {};
     }
