@@ -166,7 +166,7 @@ QImage floorTile(int set) {
         QColor c = line[set];
         c.setAlpha(pass == 0 ? 60 : 230);
         p.setPen(QPen(c, pass == 0 ? 9 : 2.5, Qt::SolidLine, Qt::RoundCap));
-        for (int i = 0; i <= 4; ++i) {
+        for (int i = -1; i <= 4; ++i) {  // from -1 so traces crossing the left edge wrap
             const double at = i * cell;
             if (set == 0) {
                 p.drawLine(QPointF(at, 0), QPointF(at, kTile));
@@ -179,11 +179,17 @@ QImage floorTile(int set) {
             } else {
                 // Traces run along the grid and turn at 45 degrees, ending in pads.
                 const double mid = at + cell / 2;
-                p.drawLine(QPointF(mid, 0), QPointF(mid, cell * 1.5));
-                p.drawLine(QPointF(mid, cell * 1.5), QPointF(mid + cell / 2, cell * 2));
-                p.drawLine(QPointF(mid + cell / 2, cell * 2), QPointF(mid + cell / 2, kTile));
+                // Each trace jogs right and back again, so it meets itself across the wrap.
+                const double jog = mid + cell / 2;
+                p.drawPolyline(QPolygonF({{mid, 0},
+                                          {mid, cell * 1.5},
+                                          {jog, cell * 2},
+                                          {jog, cell * 3},
+                                          {mid, cell * 3.5},
+                                          {mid, static_cast<double>(kTile)}}));
                 p.drawLine(QPointF(0, mid), QPointF(kTile, mid));
                 p.drawEllipse(QPointF(mid, cell * 1.5), 5, 5);
+                p.drawEllipse(QPointF(mid, cell * 3.5), 5, 5);
             }
         }
     }

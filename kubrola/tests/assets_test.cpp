@@ -4,6 +4,7 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <assimp/Importer.hpp>
 #include <cmath>
@@ -131,6 +132,41 @@ TEST(Assets, StillBackdropQuartersJoinIntoOnePicture) {
         }
     }
     EXPECT_LT(difference / (384 * 3), 12.0);
+}
+
+// Mean colour difference between pixel columns a and b (rows too when rows is set) of a bitmap.
+double edgeDifference(const std::string& bmp, int size, int a, int b, bool rows) {
+    const size_t row = static_cast<size_t>(size) * 3;
+    double sum = 0;
+    for (int i = 0; i < size; ++i) {
+        const size_t pa = rows ? row * a + i * 3u : row * i + a * 3u;
+        const size_t pb = rows ? row * b + i * 3u : row * i + b * 3u;
+        for (size_t c = 0; c < 3; ++c) {
+            sum += std::abs(static_cast<uint8_t>(bmp[54 + pa + c]) -
+                            static_cast<uint8_t>(bmp[54 + pb + c]));
+        }
+    }
+    return sum / (size * 3);
+}
+
+TEST(Assets, MovingBackdropTilesRepeatWithoutSeams) {
+    // The planes repeat their pictures four times: across each wrap the last and first pixel
+    // lines must differ about as little as neighbouring lines inside the picture usually do.
+    for (const char* file : {"back_up_1.bmp", "back_up_2.bmp", "back_up_3.bmp", "back_down_1.bmp",
+                             "back_down_2.bmp", "back_down_3.bmp"}) {
+        const std::string b = readBytes(kData + "/Graphics/" + file);
+        ASSERT_EQ(b.size(), 54u + 256 * 256 * 3) << file;
+        for (bool rows : {false, true}) {
+            std::vector<double> inside;
+            for (int i = 0; i < 255; ++i) {
+                inside.push_back(edgeDifference(b, 256, i, i + 1, rows));
+            }
+            std::sort(inside.begin(), inside.end());
+            const double typical = inside[inside.size() / 2];
+            EXPECT_LE(edgeDifference(b, 256, 255, 0, rows), typical + 2.0)
+                << file << (rows ? " top to bottom" : " left to right");
+        }
+    }
 }
 
 // --- models ---------------------------------------------------------------------------------
