@@ -2,6 +2,31 @@
 
 #include <algorithm>
 
+namespace {
+
+// One step of rotate, down, left or right; false for any other action.
+bool Move(Piece& piece, KeyAction action) {
+    switch (action) {
+        case kActionRotate:
+            piece.Rotate();
+            return true;
+        case kActionDown:
+            piece.MoveDown();
+            return true;
+        case kActionLeft:
+            piece.MoveLeft();
+            return true;
+        case kActionRight:
+            piece.MoveRight();
+            return true;
+        case kActionDrop:
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+
 Game::Game(SettingsStore* store, GamePorts* ports) : store_(store) {
     links_.fill(&NetLink::Silent());
     SetPorts(ports);
@@ -95,38 +120,26 @@ bool Game::PlayerAction(int board, KeyAction action) {
     }
     Board& target = boards[board];
     Piece before = target.current;
-    switch (action) {
-        case kActionRotate:
-        case kActionLeft:
-        case kActionRight:
-        case kActionDown:
-            if (action == kActionRotate) {
-                target.current.Rotate();
-            } else if (action == kActionLeft) {
-                target.current.MoveLeft();
-            } else if (action == kActionRight) {
-                target.current.MoveRight();
-            } else {
-                target.current.MoveDown();
-            }
-            TryMove(board, before, action == kActionDown, false);
-            SendPieces(true);
+    if (action == kActionDrop) {
+        target.current.MoveDown();
+        if (settings.animation != 0) {
+            dropping[board] = 1;
+            TryMove(board, before, true, true);
             return picture_changed_;
-        case kActionDrop:
+        }
+        // Each step lands or moves one row down, and a piece cannot pass row 20.
+        while (!TryMove(board, before, true, false)) {
+            before = target.current;
             target.current.MoveDown();
-            if (settings.animation != 0) {
-                dropping[board] = 1;
-                TryMove(board, before, true, true);
-                return picture_changed_;
-            }
-            // Each step lands or moves one row down, and a piece cannot pass row 20.
-            while (!TryMove(board, before, true, false)) {
-                before = target.current;
-                target.current.MoveDown();
-            }
-            return picture_changed_;
+        }
+        return picture_changed_;
     }
-    return false;
+    if (!Move(target.current, action)) {
+        return false;
+    }
+    TryMove(board, before, action == kActionDown, false);
+    SendPieces(true);
+    return picture_changed_;
 }
 
 bool Game::TryMove(int board, const Piece& before, bool landing, bool repaint_now) {
