@@ -1,5 +1,6 @@
 #include "music.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <sstream>
@@ -16,11 +17,11 @@ constexpr int kEighthsPerBar = 8;
 constexpr int kBar = kEighth * kEighthsPerBar;
 constexpr int kDrumChannel = 9;
 
-enum Channel { kLead = 0, kComp = 1, kPad = 2, kBass = 3, kArpeggio = 4 };
+enum Channel { kLead = 0, kComp = 1, kPad = 2, kBass = 3, kArpeggio = 4, kHarmony = 5 };
 
 // General MIDI programs and drum keys used by the arrangements.
 struct Instruments {
-    int lead, leadRepeat, comp, pad, bass, arpeggio;
+    int lead, leadRepeat, comp, pad, bass, arpeggio, harmony;
 };
 constexpr int kKick = 36, kSnare = 38, kClosedHat = 42, kOpenHat = 46, kCrash = 49, kRide = 51;
 
@@ -45,7 +46,7 @@ const Tune kTunes[] = {
      "Kubrola menu",
      84,
      true,
-     {11, 73, 0, 49, 32, 46},
+     {11, 73, 0, 49, 32, 46, 71},
      {"Am F C G Am F G C",
       "E5/3 D5/1 C5/2 E5/2 | A5/4 G5/2 F5/2 | E5/3 D5/1 C5/2 D5/2 | B4/6 G4/2 |"
       "A4/2 C5/2 E5/2 A5/2 | G5/3 F5/1 E5/2 C5/2 | D5/2 E5/2 F5/2 B4/2 | C5/6 r/2"},
@@ -57,7 +58,7 @@ const Tune kTunes[] = {
      "Kubrola game 1",
      132,
      false,
-     {80, 81, 5, 50, 38, 0},
+     {80, 81, 5, 50, 38, 0, 61},
      {"Em C D Bm Em C D Em",
       "E5/1 E5/1 G5/1 E5/1 B5/2 A5/1 G5/1 | E5/2 C5/1 E5/1 G5/2 E5/2 |"
       "D5/1 D5/1 F#5/1 D5/1 A5/2 G5/1 F#5/1 | D5/4 r/2 B4/2 |"
@@ -72,7 +73,7 @@ const Tune kTunes[] = {
      "Kubrola game 2",
      144,
      false,
-     {62, 56, 7, 48, 33, 0},
+     {62, 56, 7, 48, 33, 0, 65},
      {"D Bm G A D Bm A D",
       "F#5/1 A5/1 r/1 A5/1 B5/1 A5/1 F#5/2 | D5/1 F#5/1 r/1 F#5/1 B5/2 A5/2 |"
       "G5/1 B5/1 r/1 B5/1 D6/2 B5/1 G5/1 | A5/3 G5/1 F#5/2 E5/2 |"
@@ -87,7 +88,7 @@ const Tune kTunes[] = {
      "Kubrola game 3",
      156,
      false,
-     {30, 81, 29, 91, 39, 0},
+     {30, 81, 29, 91, 39, 0, 87},
      {"Am Am F G Am Am F E",
       "A4/1 C5/1 E5/1 A5/1 G5/2 E5/2 | A5/1 G5/1 E5/1 C5/1 D5/2 E5/2 | F5/2 E5/1 D5/1 C5/2 A4/2 |"
       "B4/2 D5/2 G5/4 | A4/1 C5/1 E5/1 A5/1 G5/2 E5/2 | C6/2 B5/1 A5/1 G5/2 E5/2 |"
@@ -184,15 +185,15 @@ std::vector<int> chordKeys(const Chord& c, int baseOctaveKey) {
 
 class Arranger {
 public:
-    explicit Arranger(const Tune& tune) : tune_(tune), tracks_(7) {
+    explicit Arranger(const Tune& tune) : tune_(tune), tracks_(8) {
         tracks_[0].name(tune.title);
         tracks_[0].tempo(0, 60000000u / static_cast<uint32_t>(tune.bpm));
         tracks_[0].timeSignature(0, 4, 2);
         const Instruments& in = tune.instruments;
-        const int programs[] = {in.lead, in.comp, in.pad, in.bass, in.arpeggio};
-        const int volumes[] = {100, 70, 64, 100, 72};
-        const int pans[] = {64, 44, 84, 64, 76};
-        for (int ch = kLead; ch <= kArpeggio; ++ch) {
+        const int programs[] = {in.lead, in.comp, in.pad, in.bass, in.arpeggio, in.harmony};
+        const int volumes[] = {100, 70, 64, 100, 72, 74};
+        const int pans[] = {64, 44, 84, 64, 76, 52};
+        for (int ch = kLead; ch <= kHarmony; ++ch) {
             MidiTrack& t = track(ch);
             t.program(0, ch, programs[ch]);
             t.control(0, ch, 7, volumes[ch]);
@@ -215,9 +216,10 @@ public:
         }
         for (size_t i = 0; i < chords.size(); ++i) {
             if (withMelody) {
-                melodyBar(melody[i]);
+                // From the third section on a second voice joins the tune.
+                melodyBar(melody[i], chords[i], pass >= 2);
             }
-            accompany(chords[i], i == 0);
+            accompany(chords[i], i == 0, i + 1 == chords.size());
             ++bar_;
         }
         return true;
@@ -226,7 +228,7 @@ public:
     void intro(const Section& s) {
         const auto chords = parseChords(s.chords);
         for (size_t i = 0; i < 4 && i < chords.size(); ++i) {
-            accompany(chords[i], i == 0);
+            accompany(chords[i], i == 0, false);
             ++bar_;
         }
     }
@@ -256,10 +258,21 @@ public:
 
 private:
     MidiTrack& track(int channel) {
-        return channel == kDrumChannel ? tracks_[6] : tracks_[static_cast<size_t>(channel) + 1];
+        return channel == kDrumChannel ? tracks_[7] : tracks_[static_cast<size_t>(channel) + 1];
     }
 
-    void melodyBar(const std::vector<Note>& notes) {
+    // The highest tone of the chord at least a minor third below key: a consonant second voice.
+    static int harmonyBelow(int key, const Chord& c) {
+        int best = -1;
+        for (int tone : chordKeys(c, 0)) {
+            for (int k = tone; k <= key - 3; k += 12) {
+                best = std::max(best, k);
+            }
+        }
+        return best;
+    }
+
+    void melodyBar(const std::vector<Note>& notes, const Chord& chord, bool harmonise) {
         uint32_t at = bar_ * kBar;
         int eighth = 0;
         for (const Note& n : notes) {
@@ -268,13 +281,17 @@ private:
                 // Accent the beats so the line swings with the drums.
                 const int velocity = eighth % 4 == 0 ? 104 : eighth % 2 == 0 ? 92 : 84;
                 track(kLead).note(at, length - length / 10, kLead, n.key, velocity);
+                if (harmonise) {
+                    track(kHarmony).note(at, length - length / 10, kHarmony,
+                                         harmonyBelow(n.key, chord), velocity - 24);
+                }
             }
             at += length;
             eighth += n.eighths;
         }
     }
 
-    void accompany(const Chord& c, bool sectionStart) {
+    void accompany(const Chord& c, bool sectionStart, bool sectionEnd) {
         const uint32_t at = bar_ * kBar;
         const auto keys = chordKeys(c, c.root < 7 ? 60 : 48);
         for (int key : keys) {
@@ -283,7 +300,7 @@ private:
         if (tune_.calm) {
             calmBar(c, at, keys);
         } else {
-            drivingBar(c, at, keys, sectionStart);
+            drivingBar(c, at, keys, sectionStart, sectionEnd);
         }
     }
 
@@ -298,7 +315,8 @@ private:
         }
     }
 
-    void drivingBar(const Chord& c, uint32_t at, const std::vector<int>& keys, bool sectionStart) {
+    void drivingBar(const Chord& c, uint32_t at, const std::vector<int>& keys, bool sectionStart,
+                    bool sectionEnd) {
         MidiTrack& drums = track(kDrumChannel);
         for (int i = 0; i < kEighthsPerBar; ++i) {
             const uint32_t t = at + i * kEighth;
@@ -315,7 +333,10 @@ private:
             if (i == 0 || i == 4 || i == 5) {
                 drums.note(t, kEighth / 2, kDrumChannel, kKick, i == 5 ? 90 : 112);
             }
-            if (i == 2 || i == 6) {
+            if (sectionEnd && i >= 4) {  // a rising snare fill leads into the next section
+                drums.note(t, kEighth / 2, kDrumChannel, kSnare, 80 + 10 * (i - 4));
+                drums.note(t + kEighth / 2, kEighth / 2, kDrumChannel, kSnare, 70 + 12 * (i - 4));
+            } else if (i == 2 || i == 6) {
                 drums.note(t, kEighth / 2, kDrumChannel, kSnare, 104);
             }
         }
@@ -327,7 +348,7 @@ private:
     }
 
     const Tune& tune_;
-    std::vector<MidiTrack> tracks_;  // conductor, the five voices, drums
+    std::vector<MidiTrack> tracks_;  // conductor, the six voices, drums
     uint32_t bar_ = 0;
 };
 
