@@ -124,7 +124,11 @@ void Game::ReceiveSettings(const SharedSettings& shared) {
     GameSettings& s = settings;
     s.paused = shared.paused;
     s.preview = shared.preview;
-    game_over = Flag(shared.game_over);
+    // A message sent before the peer learned of our top-out says game_over 0; it must not
+    // bring an ended game back to life (only a start does that).
+    if (shared.game_over != 0) {
+        game_over = 1;
+    }
     s.lineup = shared.lineup;
     s.ghost = shared.ghost;
     s.penalty = shared.penalty;

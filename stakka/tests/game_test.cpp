@@ -497,6 +497,23 @@ TEST_F(GameTest, RemoteTopOutCountsOneWinAndLaterSettingsCountNoMore) {
     EXPECT_EQ(g().settings.paused, 1);
 }
 
+TEST_F(GameTest, ALateSettingsMessageDoesNotReviveAnEndedGame) {
+    Connect(kRoleClient);
+    g().NewGame();
+    FillBelowExceptColumnZero(g().boards[0], 4);
+    EXPECT_FALSE(g().LockPiece(0, At(kKindI, 1, -1, -1)));
+    SharedSettings shared;  // sent by the peer before our game-over reached it
+    shared.paused = 1;
+    shared.speed_initial = 19;
+    g().ReceiveSettings(shared);
+    EXPECT_EQ(g().game_over, 1);
+    EXPECT_EQ(g().settings.paused, 1);
+    shared.start = 1;
+    g().ReceiveSettings(shared);
+    EXPECT_EQ(g().game_over, 0);
+    EXPECT_EQ(g().high_scores.network_loses, 1);
+}
+
 TEST_F(GameTest, LocalTopOutInNetworkPlayTellsThePeerAndCountsALoss) {
     Connect(kRoleClient);
     g().NewGame();
