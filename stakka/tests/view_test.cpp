@@ -322,6 +322,33 @@ TEST_F(ViewTest, ArrowKeysMoveThePieceAndSpaceDropsItIntoTheWell) {
               block.pixel(5, 5) & kWhite);
 }
 
+TEST_F(ViewTest, TheWidgetShowsTheComposedPicture) {
+    const QImage shown = view.grab().toImage();
+    const QImage& composed = view.Render();
+    for (const QPoint at : {QPoint(7, 100), QPoint(215, 15), QPoint(400, 200), QPoint(60, 20)}) {
+        EXPECT_EQ(Pixel(shown, at.x(), at.y()), Pixel(composed, at.x(), at.y())) << at.x();
+    }
+}
+
+TEST_F(ViewTest, AShortGamePlayedWithKeysEndsInGameOver) {
+    game().settings.beep = 0;
+    // Every piece dropped straight down from where it appears soon tops the well out.
+    for (int press = 0; press < 60 && game().game_over == 0; ++press) {
+        QTest::keyClick(&view, press % 3 == 0 ? Qt::Key_Up : Qt::Key_Space);
+    }
+    ASSERT_EQ(game().game_over, 1);
+    EXPECT_GT(game().boards[0].score, 0);
+    const QImage& image = view.Render();
+    int caption_ink = 0;
+    for (int x = kCaption.x(); x < kCaption.x() + 80; ++x) {
+        caption_ink += qGray(image.pixel(x, kCaption.y() + 6)) > 230 ? 1 : 0;
+    }
+    EXPECT_GT(caption_ink, 0);  // "Game Over"
+    const int32_t pieces = game().boards[0].pieces;
+    QTest::keyClick(&view, Qt::Key_Space);
+    EXPECT_EQ(game().boards[0].pieces, pieces);
+}
+
 TEST_F(ViewTest, PausePausesKeysAndPResumes) {
     QTest::keyClick(&view, Qt::Key_P);
     EXPECT_EQ(game().settings.paused, 1);
