@@ -246,6 +246,10 @@ TEST_F(GameApplicationTest, KeysBecomeKeyMessagesAndHeldKeys) {
     EXPECT_TRUE(app.heldKeys().isKeyDown(0x25));
     sendKey(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
     EXPECT_FALSE(app.heldKeys().isKeyDown(0x25));
+    // Keys that arrive at the top-level window, wherever its focus sits, count the same.
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.mainWindow()->windowHandle(), &space);
+    EXPECT_TRUE(app.sawKeyDown(0x20));
 }
 
 TEST_F(GameApplicationTest, FocusLossReleasesEveryHeldKey) {

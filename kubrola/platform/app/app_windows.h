@@ -22,8 +22,8 @@ private:
     GameApplication& app_;
 };
 
-// The OpenGL surface the frames are drawn into; its key, mouse and size events become the
-// application's window messages.
+// The OpenGL surface the frames are drawn into; its mouse and size events become the
+// application's window messages (keys are taken for the whole window by the application).
 class RenderWindow final : public QWindow {
     Q_OBJECT
 
@@ -31,8 +31,6 @@ public:
     explicit RenderWindow(GameApplication& app);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFunctions>
 #include <QtGui/QScreen>
@@ -12,12 +13,14 @@
 
 #include "platform/app/app_windows.h"
 #include "platform/app/device_dialog.h"
+#include "platform/app/virtual_keys.h"
 
 namespace {
 
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 3;
 constexpr int kDepthBits = 24;
+constexpr int kVkMenu = 0x12;  // Alt
 // While no frames can be made the loop only polls, instead of spinning.
 constexpr int kIdlePollMs = 15;
 
@@ -110,6 +113,7 @@ void GameApplication::createWindow() {
     mainWindow_->setMinimumSize(kMinimumTrackSize, kMinimumTrackSize);
     mainWindow_->setObjectName(QStringLiteral("D3D Window"));
 
+    qApp->installEventFilter(this);
     QMenuBar* bar = mainWindow_->menuBar();
     bar->setObjectName(QStringLiteral("menu%1").arg(kMenuResource));
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
@@ -369,6 +373,48 @@ bool GameApplication::frame() {
         context_->swapBuffers(renderWindow_);
     }
     return true;
+}
+
+bool GameApplication::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || shutDown_ || !mainWindow_) {
+        return false;
+    }
+    // Key events reach a native window first; the widgets they are passed on to are skipped.
+    const bool ours = watched == renderWindow_ || watched == mainWindow_->windowHandle();
+    // Open menus and dialogs keep their keys.
+    if (!ours || QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+        return false;
+    }
+    keyEvent(static_cast<const QKeyEvent&>(*event));
+    return true;
+}
+
+void GameApplication::keyEvent(const QKeyEvent& event) {
+    const int vk = virtualKeyFromEvent(event);
+    if (event.type() == QEvent::KeyRelease) {
+        // X11 reports auto-repeat as release/press pairs; the key is still held.
+        if (!event.isAutoRepeat()) {
+            keyboard_.release(vk);
+            if (vk != 0) {
+                dispatch({MessageKind::KeyUp, vk});
+            }
+        }
+        return;
+    }
+    const bool alt = event.modifiers().testFlag(Qt::AltModifier);
+    if (alt && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)) {
+        // The accelerator turns the key into its command instead of a key message.
+        if (!event.isAutoRepeat()) {
+            dispatch({MessageKind::Command, kCmdToggleFullscreen});
+        }
+        return;
+    }
+    keyboard_.press(vk);
+    // Alt and keys pressed with it are system keys; the game's key handler never sees them.
+    if (vk != 0 && vk != kVkMenu && !alt) {
+        dispatch({MessageKind::KeyDown, vk});
+    }
 }
 
 void GameApplication::reportAndClose(AppResult result) {

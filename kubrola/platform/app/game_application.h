@@ -14,6 +14,7 @@
 #include "platform/app/result_codes.h"
 #include "platform/app/window_message.h"
 
+class QKeyEvent;
 class QMainWindow;
 class QOpenGLContext;
 class QWindow;
@@ -85,6 +86,10 @@ signals:
     void closed();
 
 protected:
+    // Takes the window's key events wherever the focus sits inside it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
     virtual AppResult OneTimeSceneInit() { return kAppOk; }
     virtual AppResult InitDeviceObjects() { return kAppOk; }
     virtual AppResult RestoreDeviceObjects() { return kAppOk; }
@@ -124,6 +129,7 @@ private:
     void shutdown();
     void dispatch(const WindowMessage& message);
     void reportAndClose(AppResult result);
+    void keyEvent(const QKeyEvent& event);
 
     RenderBackend backend_;
     AppClock clock_;
