@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -85,8 +86,11 @@ QAction* CMainFrame::AddCommand(int command, const QString& text, bool checkable
     action->setStatusTip(Text(strings.prompt));
     action->setToolTip(Text(strings.tooltip));
     action->setCheckable(checkable);
-    action->setIcon(QIcon(QStringLiteral(":/stakka/toolbar/%1.png").arg(command)));
-    action->setIconVisibleInMenu(false);
+    const QString icon = QStringLiteral(":/stakka/toolbar/%1.png").arg(command);
+    if (QFile::exists(icon)) {
+        action->setIcon(QIcon(icon));
+        action->setIconVisibleInMenu(false);
+    }
     connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
     actions_[command] = action;
     return action;
