@@ -4,6 +4,7 @@ if(GAMES_WITH_UI)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/virtual_keys_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/app_clock_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/game_application_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/device_dialog_test.cpp
     LIBS kubrola_app
     LABELS ui)
 endif()
