@@ -105,13 +105,11 @@ QImage listPanel() {
     // paper showing outside them.
     QPainterPath frame;
     frame.addRect(r);
-    frame.addRoundedRect(r.adjusted(12, 12, -12, -12), 16, 16);
+    frame.addRoundedRect(r.adjusted(8, 8, -8, -8), 14, 14);
     p.fillPath(frame, QColor(26, 70, 36));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(120, 180, 110), 3));
-    p.drawRoundedRect(r.adjusted(5, 5, -5, -5), 20, 20);
-    p.setPen(QPen(QColor(110, 160, 100), 2));
-    p.drawRoundedRect(r.adjusted(22, 22, -22, -22), 10, 10);
+    p.setPen(QPen(QColor(120, 180, 110), 2));
+    p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 16, 16);
     return image;
 }
 

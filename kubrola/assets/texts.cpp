@@ -123,8 +123,10 @@ table of its mode, type your name (letters, digits and spaces, up to 16 characte
 }  // namespace
 
 std::vector<std::string> gameInfoLines() {
+    // The screen's title picture names it; the first line stays empty so the text starts
+    // clear of the panel's frame.
     std::vector<std::string> lines{
-        "HOW TO PLAY",
+        "",
         "Steer the falling pieces into the well and",
         "fill whole rows of 12 cubes to clear them.",
         "The game ends when a new piece cannot enter.",
