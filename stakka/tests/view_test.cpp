@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <limits>
 
 #include <sys/stat.h>
@@ -469,6 +471,31 @@ TEST(ViewWorkingDirectory, HelpFollowsTheDirectoryTheProgramStartedIn) {
     ASSERT_EQ(shell.files.size(), 1u);
     EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(shell.files[0])),
               QDir(dir.path()).canonicalPath() + "/help/help.html");
+}
+
+TEST(ViewWorkingDirectory, AnUnreadableDirectorySaysSoAndTheGameStillStarts) {
+    const QString previous = QDir::currentPath();
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    }  // the current directory is gone now
+    RecordingShell shell;
+    CStakkaView view(nullptr, &shell);
+    QString message;
+    QTimer::singleShot(0, &view, [&message] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    view.OnInitialUpdate();
+    ASSERT_TRUE(QDir::setCurrent(previous));
+    EXPECT_EQ(message, QStringLiteral("Could not get the current working directory"));
+    EXPECT_TRUE(view.WorkingDirectory().isEmpty());
+    EXPECT_EQ(view.game().game_over, 0);
+    view.OnCommand(kCmdHelp);
+    ASSERT_EQ(shell.files.size(), 1u);
+    EXPECT_EQ(shell.files[0], QDir::toNativeSeparators("help/help.html"));
 }
 
 }  // namespace
