@@ -117,6 +117,7 @@ int KeyTable::FindAction(int set, int32_t code, int32_t data) const {
 }
 
 void SanitizeSettings(GameSettings& s) {
+    // Flags are compared with 0 and sent to the peer: any other value reads as on.
     for (int32_t* flag : {&s.paused, &s.preview, &s.lineup, &s.ghost, &s.animation, &s.speedup,
                           &s.beep, &s.penalty, &s.level_mode, &s.level_reset, &s.highlight_mode}) {
         *flag = Flag(*flag);
@@ -136,8 +137,13 @@ void SanitizeSettings(GameSettings& s) {
     s.speed_final = std::clamp(s.speed_final, kSpeedMin, s.speed_initial);
     // A period of 0 or less would divide by zero; any positive period works.
     s.speed_pieces = std::max(s.speed_pieces, int32_t{1});
+    // level_rows divides the row count; the dialog's range keeps a level a real stretch of play.
     s.level_rows = std::clamp(s.level_rows, kLevelRowsMin, kLevelRowsMax);
+    // A start level is also a count of generated rows: a negative one has no meaning and one
+    // past 19 would start the game with a full well.
     s.level_start = std::clamp(s.level_start, int32_t{0}, kLevelStartMax);
+    // A generated row keeps at least one hole (a full one would score at the next landing) and
+    // at least one block, as the dialogs allow.
     s.level_free = std::clamp(s.level_free, kFreeMin, kFreeMax);
     s.penalty_free = std::clamp(s.penalty_free, kFreeMin, kFreeMax);
 }
