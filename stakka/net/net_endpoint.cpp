@@ -347,6 +347,38 @@ void NetEndpoint::ReportState(int connected) {
     events.PostNetworkState(connected, static_cast<int>(role));
 }
 
+void NetEndpoint::AcceptPeer() {
+    const int peer = ::accept(listen_socket, nullptr, nullptr);
+    if (peer < 0) {
+        PrintNetError("server - accept");
+        return;
+    }
+    LimitSendWait(peer);
+    {
+        std::lock_guard guard(socket_lock);
+        accepted_socket = peer;
+    }
+    MarkFreshStream();
+    watched.Add(peer);
+    watched.Remove(listen_socket);
+    if (server_connected.exchange(1) == 0) {
+        ReportState(1);
+    }
+}
+
+// A failed wait also ends the connection: a peer left unwatched would never be read again
+// while both sides still believed they were playing.
+void NetEndpoint::DropPeer() {
+    const bool had_peer = accepted_socket >= 0;
+    server_connected = 0;
+    CloseAccepted();
+    watched.Clear();
+    watched.Add(listen_socket);
+    if (had_peer) {
+        ReportState(0);
+    }
+}
+
 // One peer at a time: while a peer is accepted the listening socket is not watched, so a
 // second client waits in the backlog until the first is gone.
 void NetEndpoint::ServerThread() {
@@ -366,44 +398,17 @@ void NetEndpoint::ServerThread() {
             }
             const int socket = waited.sockets[i];
             if (socket == listen_socket) {
-                const int peer = ::accept(listen_socket, nullptr, nullptr);
-                if (peer < 0) {
-                    PrintNetError("server - accept");
-                    continue;
-                }
-                LimitSendWait(peer);
-                {
-                    std::lock_guard guard(socket_lock);
-                    accepted_socket = peer;
-                }
-                MarkFreshStream();
-                watched.Add(peer);
-                watched.Remove(listen_socket);
-                if (server_connected.exchange(1) == 0) {
-                    ReportState(1);
-                }
+                AcceptPeer();
             } else if (socket == accepted_socket) {
                 const int read = ReadChunk(socket);
                 if (read < 0) {
                     PrintNetError("server - read");
                 }
-                if (read <= 0) {
-                    server_connected = 0;
-                    drop = true;
-                }
+                drop = drop || read <= 0;
             }
         }
         if (drop) {
-            // A failed wait also ends the connection: a peer left unwatched would never be
-            // read again while both sides still believed they were playing.
-            const bool had_peer = accepted_socket >= 0;
-            server_connected = 0;
-            CloseAccepted();
-            watched.Clear();
-            watched.Add(listen_socket);
-            if (had_peer) {
-                ReportState(0);
-            }
+            DropPeer();
         }
     }
     server_connected = 0;

@@ -58,6 +58,10 @@ public:
 private:
     void ServerThread();
     void ClientThread();
+    // Server: takes the waiting peer and stops watching the listening socket.
+    void AcceptPeer();
+    // Server: closes the peer's socket and listens again.
+    void DropPeer();
     // Waits on watched and the wake-up pipe; returns poll's result, 0 when woken for a stop.
     int Wait(std::array<bool, SocketSet::kMaxSockets>& readable);
     // Reads one chunk from socket into the buffer; returns recv's result.
