@@ -2,32 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include "allocation_counter.h"
+
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <numbers>
 
 #include "platform/device/recording_device.h"
-
-// Counts C++ allocations so a test can prove that a frame of cube drawing allocates nothing.
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -352,9 +332,9 @@ TEST_F(CellAnimationsTest, AFullFrameOfCubesAllocatesNothing) {
     game_.well.clearing.pushBack(cell(1, 1));
     game_.well.clearEffectProgress = 0.0f;
     device_.recording = false;
-    const long before = allocations.load();
+    const long before = allocation_counter::count.load();
     drawWellCubes(device_, game_, cubes_);
     drawClearingEffect(device_, game_, cubes_);
     drawFigure(device_, cubes_, 5, 1, {10, 1, 22}, {kPi, 0.2f, 0}, 1.0f);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocation_counter::count.load() - before, 0);
 }

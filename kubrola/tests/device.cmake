@@ -18,3 +18,7 @@ if(GAMES_WITH_UI AND TARGET kubrola_game)
     SOURCES cell_animations_test.cpp ${PROJECT_SOURCE_DIR}/kubrola/shell/cell_animations.cpp
     LIBS kubrola_device_recording kubrola_game)
 endif()
+if(TEST mesh_file_test)
+  set_property(TEST mesh_file_test APPEND PROPERTY ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan_assimp.supp")
+endif()

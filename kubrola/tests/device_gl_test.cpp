@@ -2,42 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "allocation_counter.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <numbers>
 
 #include "device_test_files.h"
+#include "gl_driver_pin.h"
 #include "platform/device/font_atlas.h"
 #include "platform/device/mesh_model.h"
 
 namespace fs = std::filesystem;
 using namespace device_test_files;
-
-// Counts C++ allocations so a test can prove that drawing allocates nothing.
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -68,6 +49,7 @@ protected:
         context_->setFormat(format);
         ASSERT_TRUE(context_->create());
         ASSERT_TRUE(context_->makeCurrent(surface_.get()));
+        pinGlDriver();
         fbo_ = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight,
                                                           QOpenGLFramebufferObject::Depth);
         ASSERT_TRUE(fbo_->bind());
@@ -515,7 +497,7 @@ TEST_F(GlDeviceTest, DrawingAFrameAllocatesNothing) {
     };
     // The software rasteriser compiles its own code for new state on the first frame.
     drawFrame();
-    const long before = allocations.load();
+    const long before = allocation_counter::count.load();
     drawFrame();
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocation_counter::count.load() - before, 0);
 }
