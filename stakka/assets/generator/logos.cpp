@@ -68,6 +68,45 @@ const std::array<Tile, 16> kLogoHeap = {{
     {7, 3, kPurple, kMagenta},
 }};
 
+void DrawCube(QPainter& painter, QPointF top, double half, QColor face) {
+    // `top` is the upper corner of the cube's top face; the cube is 2 x half wide.
+    const QPointF right(half, half / 2);
+    const QPointF left(-half, half / 2);
+    const QPointF down(0, half * 1.15);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(face.lighter(150));
+    painter.drawPolygon(QPolygonF({top, top + right, top + right + left, top + left}));
+    painter.setBrush(face);
+    painter.drawPolygon(
+        QPolygonF({top + left, top + left + right, top + left + right + down, top + left + down}));
+    painter.setBrush(face.darker(160));
+    painter.drawPolygon(QPolygonF(
+        {top + left + right, top + right, top + right + down, top + left + right + down}));
+}
+
+// A heap of cubes in a glass well, drawn from the back to the front.
+void DrawCubeHeap(QPainter& painter) {
+    const std::array<QColor, 6> faces = {kTeal, kOlive, kGreen, kMaroon, kPurple, kCyan};
+    // Height of the stack on each of the 4 x 4 floor cells, back row first.
+    constexpr int kHeights[4][4] = {{3, 2, 2, 1}, {2, 2, 1, 1}, {2, 1, 1, 0}, {1, 1, 0, 0}};
+    constexpr double kHalf = 17;
+    const QPointF origin(88, 46);
+    int colour = 0;
+    for (int depth = 0; depth < 7; ++depth) {
+        for (int gx = 0; gx < 4; ++gx) {
+            const int gy = depth - gx;
+            if (gy < 0 || gy >= 4) {
+                continue;
+            }
+            for (int gz = 0; gz < kHeights[gy][gx]; ++gz) {
+                const QPointF top =
+                    origin + QPointF((gx - gy) * kHalf, (gx + gy) * kHalf / 2 - gz * kHalf * 1.15);
+                DrawCube(painter, top, kHalf, faces[(colour++ * 5) % faces.size()]);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 QImage ProductLogo() {
@@ -125,23 +164,7 @@ QImage PromotionPicture() {
     sky.setColorAt(0, QColor(10, 20, 60));
     sky.setColorAt(1, QColor(50, 10, 60));
     painter.fillRect(image.rect(), sky);
-    const std::array<QColor, 6> faces = {kTeal, kOlive, kGreen, kMaroon, kPurple, kCyan};
-    for (int i = 0; i < 18; ++i) {
-        const int column = i % 6;
-        const int row = i / 6;
-        const QPointF base(20 + column * 24 + row * 8, 150 - row * 20 - column * 3);
-        const QColor face = faces[(i * 5) % faces.size()];
-        QPolygonF top({base, base + QPointF(16, -8), base + QPointF(32, 0), base + QPointF(16, 8)});
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(face.lighter(160));
-        painter.drawPolygon(top);
-        painter.setBrush(face);
-        painter.drawPolygon(QPolygonF(
-            {base, base + QPointF(16, 8), base + QPointF(16, 26), base + QPointF(0, 18)}));
-        painter.setBrush(face.darker(150));
-        painter.drawPolygon(QPolygonF({base + QPointF(16, 8), base + QPointF(32, 0),
-                                       base + QPointF(32, 18), base + QPointF(16, 26)}));
-    }
+    DrawCubeHeap(painter);
     DrawOutlinedText(painter, QPointF(180, 60), "Kubrola", BoldFont(30), QColor(255, 210, 60),
                      QColor(80, 20, 0), 4);
     DrawOutlinedText(painter, QPointF(232, 96), "3D", BoldFont(32), QColor(90, 230, 255), Qt::black,
