@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -38,19 +37,6 @@ void LimitSendWait(int socket) {
     timeval wait{};
     wait.tv_sec = 1;
     ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-}
-
-bool ResolveHost(const std::string& address, in_addr& out) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(address.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
-        return false;
-    }
-    out = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    ::freeaddrinfo(found);
-    return true;
 }
 
 // Waits for a non-blocking connect to finish; leaves the failure in errno.
@@ -173,7 +159,10 @@ int NetEndpoint::Connect(const std::string& address, int port) {
     sockaddr_in remote{};
     remote.sin_family = AF_INET;
     remote.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (!ResolveHost(address, remote.sin_addr)) {
+    if (const auto found =
+            resolver.Resolve(address, std::chrono::milliseconds(kConnectTimeoutMs))) {
+        remote.sin_addr.s_addr = *found;
+    } else {
         const auto bytes = ParseDottedAddress(address);
         std::memcpy(&remote.sin_addr.s_addr, bytes.data(), bytes.size());
     }

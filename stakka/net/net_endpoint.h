@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "net/host_resolver.h"
 #include "net/net_events.h"
 #include "net/socket_set.h"
 
@@ -20,8 +21,9 @@ public:
     static constexpr int kBufferSize = 16384;
     static constexpr int kWaitMs = 1000;
     static constexpr int kListenBacklog = 5;
-    // How long Connect may keep the user-interface thread waiting for an answer.
-    static constexpr int kConnectTimeoutMs = 2000;
+    // How long each step of Connect (name lookup, then connection) may keep the
+    // user-interface thread waiting.
+    static constexpr int kConnectTimeoutMs = 1500;
 
     // The events object must outlive the endpoint; it is called from the endpoint thread.
     NetEndpoint(EndpointRole role, NetEvents& events);
@@ -33,8 +35,9 @@ public:
     // Server: listens on every interface at port (0 picks a free port, see BoundPort).
     // Returns 1 on success, 0 after writing the error text.
     int StartListening(int port);
-    // Client: resolves address (host name, else dotted numbers) and connects, waiting at most
-    // kConnectTimeoutMs. Returns the socket (non-zero) or 0 after writing the error text.
+    // Client: resolves address (host name, else dotted numbers) and connects, each step
+    // waiting at most kConnectTimeoutMs. Returns the socket (non-zero) or 0 after writing the error
+    // text.
     int Connect(const std::string& address, int port);
     // Starts the role's thread, which posts message through NetEvents when bytes arrive.
     void StartThread(int message);
@@ -74,6 +77,7 @@ private:
 
     const EndpointRole role;
     NetEvents& events;
+    HostResolver resolver;
 
     std::thread thread;
     std::thread::id thread_id;

@@ -43,3 +43,7 @@ if(TARGET stakka_net)
   games_add_test(stakka_links_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/links_test.cpp LIBS stakka_net LABELS net)
 endif()
+if(TARGET stakka_net)
+  games_add_test(stakka_host_resolver_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/host_resolver_test.cpp LIBS stakka_net LABELS net)
+endif()
