@@ -45,7 +45,8 @@ void RenderWindow::resizeEvent(QResizeEvent* event) {
 
 void RenderWindow::exposeEvent(QExposeEvent* event) {
     QWindow::exposeEvent(event);
-    if (isExposed()) {
-        app_.frame();
+    // A frame when one can be made, otherwise the last one again over what covered it.
+    if (isExposed() && !app_.frame()) {
+        app_.present();
     }
 }

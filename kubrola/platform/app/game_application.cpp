@@ -7,6 +7,7 @@
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFunctions>
 #include <QtGui/QScreen>
+#include <QtOpenGL/QOpenGLFramebufferObject>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
@@ -175,6 +176,7 @@ AppResult GameApplication::createDevice(bool software) {
 
 AppResult GameApplication::initialiseDevice() {
     makeCurrent();
+    prepareFrameTarget();
     objectsInitialised_ = true;
     AppResult result = InitDeviceObjects();
     if (!appFailed(result)) {
@@ -195,6 +197,7 @@ void GameApplication::releaseDevice() {
     if (context_ || backend_ == RenderBackend::Offscreen) {
         deviceReleasing();
     }
+    frameTarget_.reset();
     if (context_) {
         context_->doneCurrent();
         context_.reset();
@@ -205,6 +208,7 @@ void GameApplication::releaseDevice() {
 AppResult GameApplication::resetDevice() {
     makeCurrent();
     InvalidateDeviceObjects();
+    prepareFrameTarget();
     const AppResult result = RestoreDeviceObjects();
     deviceReady_ = !appFailed(result);
     return appFailed(result) ? kAppResetFailed : kAppOk;
@@ -364,15 +368,39 @@ bool GameApplication::frame() {
         return false;
     }
     lastFrameTime_ = t;
+    if (frameTarget_) {
+        frameTarget_->bind();
+    }
     if (appFailed(FrameMove()) || appFailed(Render())) {
         requestClose();  // a failing frame ends the program without a box
         return false;
     }
     frameRate_.countFrame(clock_.realNow());
-    if (context_) {
-        context_->swapBuffers(renderWindow_);
-    }
+    present();
     return true;
+}
+
+void GameApplication::prepareFrameTarget() {
+    if (!context_) {
+        return;
+    }
+    const QSize size = backBufferSize();
+    if (!frameTarget_ || frameTarget_->size() != size) {
+        frameTarget_.reset();
+        frameTarget_ =
+            std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::Depth);
+    }
+    frameTarget_->bind();
+}
+
+void GameApplication::present() {
+    if (!context_ || !frameTarget_ || !renderWindow_ || !renderWindow_->isExposed()) {
+        return;
+    }
+    makeCurrent();
+    const QRect area(QPoint(0, 0), frameTarget_->size());
+    QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, frameTarget_.get(), area);
+    context_->swapBuffers(renderWindow_);
 }
 
 bool GameApplication::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,7 @@
 class QKeyEvent;
 class QMainWindow;
 class QOpenGLContext;
+class QOpenGLFramebufferObject;
 class QWindow;
 class MainWindow;
 class RenderWindow;
@@ -61,6 +62,8 @@ public:
 
     // Makes one frame when the application is active and ready; returns whether one was made.
     bool frame();
+    // Shows the last frame again, e.g. where a menu or dialog covered it.
+    void present();
     // Asks the window to close, as its close box does.
     void requestClose();
 
@@ -129,6 +132,7 @@ private:
     void shutdown();
     void dispatch(const WindowMessage& message);
     void reportAndClose(AppResult result);
+    void prepareFrameTarget();
     void keyEvent(const QKeyEvent& event);
 
     RenderBackend backend_;
@@ -139,6 +143,8 @@ private:
     QPointer<MainWindow> mainWindow_;
     RenderWindow* renderWindow_ = nullptr;  // owned by its container in the main window
     std::unique_ptr<QOpenGLContext> context_;
+    // Frames are drawn here and copied to the window, so the last one can be shown again.
+    std::unique_ptr<QOpenGLFramebufferObject> frameTarget_;
     QTimer frameTimer_;
     QSize offscreenSize_{640, 480};
     QRect windowedGeometry_;
