@@ -22,3 +22,6 @@ if(TEST mesh_file_test)
   set_property(TEST mesh_file_test APPEND PROPERTY ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan_assimp.supp")
 endif()
+if(TARGET device_bench)
+  target_compile_definitions(device_bench PRIVATE KUBROLA_GRAPHICS_DIR="${KUBROLA_OUTPUT_DIR}/Graphics")
+endif()

@@ -24,7 +24,8 @@ constexpr int kWidth = 1014;
 constexpr int kHeight = 703;
 constexpr int kCubes = 300;
 
-void drawCubes(benchmark::State& state) {
+// Draws kCubes copies of the model at modelPath (textures beside it) per frame.
+void drawModelFrames(benchmark::State& state, const fs::path& modelPath) {
     int argc = 1;
     char name[] = "device_bench";
     char* argv[] = {name, nullptr};
@@ -41,18 +42,15 @@ void drawCubes(benchmark::State& state) {
         state.SkipWithError("no OpenGL 3.3 context (run under xvfb-run)");
         return;
     }
-    const fs::path folder = fs::temp_directory_path() / "kubrola_device_bench";
-    QImage picture(64, 64, QImage::Format_RGB32);
-    picture.fill(qRgb(200, 120, 40));
-    fs::create_directories(folder);
-    picture.save(QString::fromStdString((folder / "cube.bmp").string()), "BMP");
-    writeFile(folder / "cube.x", cubeModel(XMaterial{1, 1, 1, 1, 8, "cube.bmp"}));
     {
         QOpenGLFramebufferObject fbo(kWidth, kHeight, QOpenGLFramebufferObject::Depth);
         fbo.bind();
         std::unique_ptr<GlDevice> device = GlDevice::create(kWidth, kHeight);
         MeshModel cube;
-        loadModel(*device, cube, (folder / "cube.x").string(), folder.string());
+        if (loadModel(*device, cube, modelPath.string(), modelPath.parent_path().string()) < 0) {
+            state.SkipWithError("model file missing");
+            return;
+        }
         device->setTransform(TransformKind::View,
                              matrixLookAtLH({0, 0, -5}, {0, 0, 22}, {0, 1, 0}));
         device->setTransform(
@@ -84,9 +82,32 @@ void drawCubes(benchmark::State& state) {
         cube = MeshModel{};
         device.reset();
     }
+}
+
+// A plain textured cube of 12 triangles written here.
+void drawSimpleCubes(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / "kubrola_device_bench";
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 120, 40));
+    fs::create_directories(folder);
+    writeFile(folder / "cube.x", cubeModel(XMaterial{1, 1, 1, 1, 8, "cube.bmp"}));
+    {
+        int argc = 1;
+        char name[] = "device_bench";
+        char* argv[] = {name, nullptr};
+        QGuiApplication app(argc, argv);
+        picture.save(QString::fromStdString((folder / "cube.bmp").string()), "BMP");
+    }
+    drawModelFrames(state, folder / "cube.x");
     fs::remove_all(folder);
+}
+
+// The game's own bevelled cube model, when the generated assets are built.
+void drawGameCubes(benchmark::State& state) {
+    drawModelFrames(state, fs::path(KUBROLA_GRAPHICS_DIR) / "cell_1.x");
 }
 
 }  // namespace
 
-BENCHMARK(drawCubes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(drawSimpleCubes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(drawGameCubes)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -185,9 +185,12 @@ void GlDevice::State::prepareDraw(bool screenSpace, bool text) {
         float normals[9];
         normalMatrix(world, normals);
         gl->glUniformMatrix3fv(u.normalMatrix, 1, GL_TRUE, normals);
+        transformsDirty = false;
+    }
+    if (viewDirty) {
         const Vector3 eye = eyeOf(transforms[static_cast<int>(TransformKind::View)]);
         gl->glUniform3f(u.eye, eye.x, eye.y, eye.z);
-        transformsDirty = false;
+        viewDirty = false;
     }
     if (materialDirty) {
         setColor(*gl, u.materialDiffuse, material.diffuse);
@@ -212,9 +215,15 @@ void GlDevice::State::prepareDraw(bool screenSpace, bool text) {
         gl->glUniform1i(u.specular, specular ? 1 : 0);
         lightsDirty = false;
     }
-    gl->glUniform1i(u.screenSpace, screenSpace ? 1 : 0);
-    gl->glUniform1i(u.textured, boundTexture != 0 ? 1 : 0);
-    gl->glUniform1i(u.text, text ? 1 : 0);
+    auto upload = [this](GLint location, int& uploaded, int value) {
+        if (uploaded != value) {
+            gl->glUniform1i(location, value);
+            uploaded = value;
+        }
+    };
+    upload(u.screenSpace, uploadedScreenSpace, screenSpace ? 1 : 0);
+    upload(u.textured, uploadedTextured, boundTexture != 0 ? 1 : 0);
+    upload(u.text, uploadedText, text ? 1 : 0);
 }
 
 std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {
@@ -346,6 +355,9 @@ int GlDevice::setTransform(TransformKind kind, const Matrix& matrix) {
     }
     state_->transforms[index] = matrix;
     state_->transformsDirty = true;
+    if (kind == TransformKind::View) {
+        state_->viewDirty = true;
+    }
     return kDeviceOk;
 }
 
@@ -355,8 +367,11 @@ Matrix GlDevice::transform(TransformKind kind) const {
 }
 
 void GlDevice::setMaterial(const Material& material) {
-    state_->material = material;
-    state_->materialDirty = true;
+    // Every cube sets its material again; an unchanged one costs no upload.
+    if (!(material == state_->material)) {
+        state_->material = material;
+        state_->materialDirty = true;
+    }
 }
 
 int GlDevice::setLight(int index, const Light& light) {
@@ -432,8 +447,10 @@ void GlDevice::setTexture(int stage, const Texture* texture) {
         const auto found = state_->textures.find(texture->id());
         name = found != state_->textures.end() ? found->second.name : 0;
     }
-    state_->boundTexture = name;
-    state_->gl->glBindTexture(GL_TEXTURE_2D, name);
+    if (name != state_->boundTexture) {
+        state_->boundTexture = name;
+        state_->gl->glBindTexture(GL_TEXTURE_2D, name);
+    }
 }
 
 VertexBuffer GlDevice::createVertexBuffer(VertexFormat format, int vertexCount) {

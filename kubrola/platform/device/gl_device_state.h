@@ -85,6 +85,11 @@ struct GlDevice::State {
 
     Matrix transforms[3];
     bool transformsDirty = true;
+    bool viewDirty = true;
+    // Draw-mode switches as last uploaded; -1 forces the next upload.
+    int uploadedScreenSpace = -1;
+    int uploadedTextured = -1;
+    int uploadedText = -1;
     Material material;
     bool materialDirty = true;
     Light lights[kMaxLights];
