@@ -60,11 +60,8 @@ void fillWell(GameState& game) {
     game.fallSpeed = 2.0f;
 }
 
-void playingFrame(benchmark::State& state) {
-    int argc = 1;
-    char name[] = "kubrola_scene_bench";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+// Draws frames with the pictures and models in folder/Graphics.
+void playingFrames(benchmark::State& state, const QString& folder) {
     QSurfaceFormat format;
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
@@ -78,10 +75,8 @@ void playingFrame(benchmark::State& state) {
         state.SkipWithError("no OpenGL 3.3 context (run under xvfb-run)");
         return;
     }
-    QTemporaryDir folder;
-    shell_fixtures::writeGraphics(folder.path());
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    QDir::setCurrent(folder);
     {
         QOpenGLFramebufferObject target(kWidth, kHeight, QOpenGLFramebufferObject::Depth);
         target.bind();
@@ -120,6 +115,32 @@ void playingFrame(benchmark::State& state) {
     QDir::setCurrent(previous);
 }
 
+// The game's own generated pictures and models, as the program draws them.
+void playingFrameWithGameAssets(benchmark::State& state) {
+    if (!QDir(QStringLiteral(KUBROLA_ASSET_FOLDER "/Graphics")).exists()) {
+        state.SkipWithError("no generated assets (build kubrola_assets)");
+        return;
+    }
+    playingFrames(state, QStringLiteral(KUBROLA_ASSET_FOLDER));
+}
+
+// Single-colour cubes and pictures: the scene's own cost with the smallest models.
+void playingFrameWithPlainCubes(benchmark::State& state) {
+    QTemporaryDir folder;
+    shell_fixtures::writeGraphics(folder.path());
+    playingFrames(state, folder.path());
+}
+
 }  // namespace
 
-BENCHMARK(playingFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(playingFrameWithGameAssets)->Unit(benchmark::kMillisecond);
+BENCHMARK(playingFrameWithPlainCubes)->Unit(benchmark::kMillisecond);
+
+// One application for every benchmark: the display connection is made once.
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
