@@ -93,6 +93,15 @@ bool Board::IsFree(const Piece& piece) const {
     return free;
 }
 
+bool Board::Accepts(const Piece& piece) const {
+    bool accepted = true;
+    ForEachFilled(piece, [&](int64_t column, int64_t row, int) {
+        accepted = accepted && InColumns(column) && row < kBoardRows &&
+                   (row < 0 || Cell(int(column), int(row)) == 0);
+    });
+    return accepted;
+}
+
 void Board::Place(const Piece& piece) {
     ++pieces;
     int64_t lowest = 0;
@@ -228,7 +237,7 @@ void Board::AddGeneratedRows(int count, int holes, PieceRandom& random) {
 void Board::ComputeGhost(const Piece& piece) {
     ghost = piece;
     // A piece that already fails the test (a stray position) stays where it is.
-    if (!Fits(piece) || !IsFree(piece)) {
+    if (!Accepts(piece)) {
         return;
     }
     // Every column of a shape is one unbroken run of cells, so the fall ends where the lowest

@@ -61,6 +61,8 @@ struct Board {
     bool Fits(const Piece& piece) const;
     // No filled cell inside the well covers a nonzero cell; cells above the well are ignored.
     bool IsFree(const Piece& piece) const;
+    // Fits and IsFree together, in one pass: the piece may stand here.
+    bool Accepts(const Piece& piece) const;
     // Writes the piece's visible cells, adds one piece and the depth of its lowest cell.
     void Place(const Piece& piece);
     bool IsToppedOut() const;

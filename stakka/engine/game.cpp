@@ -149,8 +149,12 @@ bool Game::TryMove(int board, const Piece& before, bool landing, bool repaint_no
     Board& target = boards[board];
     picture_changed_ = true;
     bool landed = false;
-    if (target.Fits(target.current) && target.IsFree(target.current)) {
-        landed = false;
+    // Straight down the landing place stays the same, and a refused move restores the piece:
+    // only a sideways move, a turn or a new piece moves the ghost.
+    bool ghost_moves = true;
+    if (target.Accepts(target.current)) {
+        ghost_moves =
+            target.current.column != before.column || target.current.rotation != before.rotation;
     } else if (landing) {
         dropping[board] = 0;
         if (!LockPiece(board, before)) {
@@ -160,9 +164,10 @@ bool Game::TryMove(int board, const Piece& before, bool landing, bool repaint_no
     } else {
         target.current = before;
         picture_changed_ = false;
+        ghost_moves = false;
     }
     // The ghost is brought up to date before painting, so the picture never shows it stale.
-    if (settings.ghost != 0) {
+    if (settings.ghost != 0 && ghost_moves) {
         target.ComputeGhost(target.current);
     }
     if (repaint_now) {
@@ -318,6 +323,9 @@ void Game::FinishMarkedRows(int board) {
     target.pending_penalty = 0;
     Beep(BeepKind::kAsterisk);
     target.rows_marked = 0;
+    if (settings.ghost != 0) {
+        target.ComputeGhost(target.current);  // the stack has dropped under the piece
+    }
 }
 
 void Game::Beep(BeepKind kind) {

@@ -360,6 +360,52 @@ TEST_F(GameTest, KeysMoveOnlyTheFirstMatchingBoardAndPTogglesThePause) {
     EXPECT_EQ(g().settings.paused, 1);
 }
 
+TEST_F(GameTest, GhostStaysCurrentThroughRandomPlay) {
+    g().settings.num_players = 2;
+    g().settings.ghost = 1;
+    g().random.Seed(8);
+    PieceRandom script(21);
+    for (int round = 0; round < 3; ++round) {
+        g().settings.highlight_mode = round % 2;
+        g().NewGame();
+        for (int step = 0; step < 3000 && g().game_over == 0; ++step) {
+            const int board = script.Next() % 2;
+            g().PlayerAction(board, static_cast<KeyAction>(script.Next() % kKeyActions));
+            g().Tick();
+            for (int b = 0; b < kBoards; ++b) {
+                Board fresh = g().boards[b];
+                fresh.ComputeGhost(fresh.current);
+                ASSERT_EQ(g().boards[b].ghost, fresh.ghost)
+                    << "round " << round << " step " << step;
+            }
+        }
+    }
+}
+
+TEST_F(GameTest, GhostFollowsTheStackWhenMarkedRowsGoAndPenaltyRowsCome) {
+    g().settings.num_players = 2;
+    g().settings.ghost = 1;
+    g().NewGame();
+    auto expect_fresh_ghosts = [this](const char* when) {
+        for (int b = 0; b < kBoards; ++b) {
+            Board fresh = g().boards[b];
+            fresh.ComputeGhost(fresh.current);
+            EXPECT_EQ(g().boards[b].ghost, fresh.ghost) << when << ", board " << b;
+        }
+    };
+    FillBelowExceptColumnZero(g().boards[0], 17);
+    g().boards[0].current = At(kKindI, 1, -1, -4);
+    g().boards[0].next = At(kKindO, 0, 0, -4);  // lands on the bar's column after removal
+    g().PlayerAction(0, kActionDrop);
+    ASSERT_EQ(g().boards[0].rows_marked, 1);
+    expect_fresh_ghosts("after the penalty");
+    g().boards[0].speed = 1000;  // no gravity step to hide a stale ghost
+    g().boards[1].speed = 1000;
+    g().Tick();
+    ASSERT_EQ(g().boards[0].rows_marked, 0);
+    expect_fresh_ghosts("after the removal");
+}
+
 TEST_F(GameTest, PausedGameStillRemovesMarkedRows) {
     g().NewGame();
     FillBelowExceptColumnZero(g().boards[0], 19);
