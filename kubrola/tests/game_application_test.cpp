@@ -221,19 +221,19 @@ TEST_F(GameApplicationTest, WindowHasTheTitleMenuAndClientSize) {
     ASSERT_EQ(bar.size(), 2);
     EXPECT_EQ(bar[0]->text(), QStringLiteral("&Options"));
     EXPECT_EQ(bar[1]->text(), QStringLiteral("&Help"));
-    EXPECT_EQ(bar[1]->data().toInt(), kCmdHelp);
+    EXPECT_EQ(bar[1]->data().toInt(), kCommandHelp);
     const QList<QAction*> options = bar[0]->menu()->actions();
     ASSERT_EQ(options.size(), 3);
     const std::pair<const char*, int> expected[] = {
         {"Change video mode...", kCmdChangeDevice},
-        {"Dynamic/static background", kCmdToggleBackground},
-        {"Music on/off", kCmdToggleMusic}};
+        {"Dynamic/static background", kCommandToggleBackground},
+        {"Music on/off", kCommandToggleMusic}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(options[i]->text(), QString::fromLatin1(expected[i].first));
         EXPECT_EQ(options[i]->data().toInt(), expected[i].second);
     }
     bar[1]->trigger();
-    EXPECT_TRUE(app.sawCommand(kCmdHelp));
+    EXPECT_TRUE(app.sawCommand(kCommandHelp));
 }
 
 TEST_F(GameApplicationTest, KeysBecomeKeyMessagesAndHeldKeys) {

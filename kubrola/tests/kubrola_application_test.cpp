@@ -116,10 +116,10 @@ TEST_F(KubrolaApplicationTest, KeysAndMenuCommandsReachTheScreens) {
     ASSERT_EQ(app->Create(), kAppOk);
     app->MsgProc({MessageKind::KeyDown, 0x28});  // Down moves the menu cursor
     EXPECT_EQ(app->screens().menuCursor, 1);
-    app->MsgProc({MessageKind::Command, kCmdToggleBackground});
+    app->MsgProc({MessageKind::Command, kCommandToggleBackground});
     EXPECT_EQ(app->records().options.dynamicBackground, 0);
     EXPECT_EQ(readFile(folder.path() / "options.dat"), "0 1");
-    app->MsgProc({MessageKind::Command, kCmdToggleMusic});
+    app->MsgProc({MessageKind::Command, kCommandToggleMusic});
     EXPECT_EQ(app->records().options.musicOn, 0);
     EXPECT_EQ(readFile(folder.path() / "options.dat"), "0 0");
 }
@@ -134,7 +134,7 @@ TEST_F(KubrolaApplicationTest, FocusAndTrackEndsDriveTheMusic) {
     EXPECT_EQ(sounds.musicStops, 1);
     app->MsgProc({MessageKind::FocusGained});
     EXPECT_EQ(sounds.musicRestarts, 1);
-    app->postMessage({MessageKind::MusicNotify, kMusicNotifySuccessful});
+    app->postMessage({MessageKind::MusicNotify, kMusicTrackCompleted});
     app->postMessage({MessageKind::MusicNotify, 2});  // stopped or replaced: no restart
     QCoreApplication::processEvents();
     EXPECT_EQ(sounds.musicRestarts, 2);

@@ -7,7 +7,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QOffscreenSurface>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFunctions>
 #include <QtOpenGL/QOpenGLFramebufferObject>
@@ -15,6 +14,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "offscreen_gl.h"
 #include "platform/device/gl_device.h"
 #include "shell/scene.h"
 #include "shell_fixture_files.h"
@@ -62,16 +62,9 @@ void fillWell(GameState& game) {
 
 // Draws frames with the pictures and models in folder/Graphics.
 void playingFrames(benchmark::State& state, const QString& folder) {
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    QOffscreenSurface surface;
-    surface.setFormat(format);
-    surface.create();
-    QOpenGLContext context;
-    context.setFormat(format);
-    if (!context.create() || !context.makeCurrent(&surface)) {
+    OffscreenGl gl;
+    QOpenGLContext& context = gl.context;
+    if (!gl.makeCurrent()) {
         state.SkipWithError("no OpenGL 3.3 context (run under xvfb-run)");
         return;
     }

@@ -4,11 +4,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-#include <QtGui/QOffscreenSurface>
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFramebufferObject>
 #include <memory>
 
+#include "offscreen_gl.h"
 #include "platform/device/gl_device.h"
 #include "shell/scene.h"
 #include "shell_fixture_files.h"
@@ -40,8 +39,7 @@ class SceneGlTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
     QString previousDir = QDir::currentPath();
-    QOffscreenSurface surface;
-    QOpenGLContext context;
+    OffscreenGl gl;
     std::unique_ptr<QOpenGLFramebufferObject> target;
     std::unique_ptr<GlDevice> device;
     Scene scene;
@@ -53,15 +51,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         shell_fixtures::writeGraphics(folder.path());
         QDir::setCurrent(folder.path());
-        QSurfaceFormat format;
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        surface.setFormat(format);
-        surface.create();
-        context.setFormat(format);
-        ASSERT_TRUE(context.create());
-        ASSERT_TRUE(context.makeCurrent(&surface));
+        ASSERT_TRUE(gl.makeCurrent());
         target = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight,
                                                             QOpenGLFramebufferObject::Depth);
         target->bind();
@@ -80,7 +70,7 @@ protected:
             device.reset();
         }
         target.reset();
-        context.doneCurrent();
+        gl.context.doneCurrent();
         QDir::setCurrent(previousDir);
     }
 

@@ -127,9 +127,9 @@ void GameApplication::createWindow() {
         menu->addAction(action);
     };
     addCommand(options, QStringLiteral("Change video mode..."), kCmdChangeDevice);
-    addCommand(options, QStringLiteral("Dynamic/static background"), kCmdToggleBackground);
-    addCommand(options, QStringLiteral("Music on/off"), kCmdToggleMusic);
-    addCommand(bar, QStringLiteral("&Help"), kCmdHelp);
+    addCommand(options, QStringLiteral("Dynamic/static background"), kCommandToggleBackground);
+    addCommand(options, QStringLiteral("Music on/off"), kCommandToggleMusic);
+    addCommand(bar, QStringLiteral("&Help"), kCommandHelp);
     // An open menu stands for the menu loop: the clock stops until it closes.
     connect(options, &QMenu::aboutToShow, this, [this] { dispatch({MessageKind::EnterMenuLoop}); });
     connect(options, &QMenu::aboutToHide, this, [this] { dispatch({MessageKind::ExitMenuLoop}); });

@@ -4,10 +4,10 @@
 #include <array>
 #include <utility>
 
+#include "game/virtual_keys.h"
+
 namespace {
 
-constexpr int kVkNumpad0 = 0x60;
-constexpr int kVkClear = 0x0C;
 constexpr int kVkF1 = 0x70;
 constexpr int kFunctionKeys = 24;
 // X keycodes are evdev codes + 8; evdev codes of the main block are PC scan codes.

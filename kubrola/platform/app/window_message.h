@@ -1,18 +1,15 @@
 #pragma once
 
-// Ids of the window's menu and accelerator commands.
+#include "game/screens.h"
+
+// Ids of the window's menu and accelerator commands the kit handles itself; the game's own
+// (background, music, help) come with the screens.
 inline constexpr int kCmdChangeDevice = 40002;
 inline constexpr int kCmdToggleFullscreen = 40003;
-inline constexpr int kCmdToggleBackground = 40013;
-inline constexpr int kCmdToggleMusic = 40014;
-inline constexpr int kCmdHelp = 40015;
 
 inline constexpr int kMenuResource = 141;
 inline constexpr int kAcceleratorResource = 113;
 inline constexpr int kDeviceDialogResource = 144;
-
-// Notice code of a music track that played to its end.
-inline constexpr int kMusicNotifySuccessful = 1;
 
 // The window messages the application sees, already translated from the toolkit's events.
 enum class MessageKind {
