@@ -39,3 +39,10 @@ if(GAMES_WITH_UI AND TARGET kubrola_device_gl)
     target_compile_definitions(kubrola_scene_bench PRIVATE KUBROLA_ASSET_FOLDER="${KUBROLA_OUTPUT_DIR}")
   endif()
 endif()
+
+if(GAMES_WITH_UI)
+  games_add_test(kubrola_app_gl_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_application_gl_test.cpp
+    LIBS kubrola_app
+    LABELS gl)
+endif()
