@@ -1,6 +1,9 @@
 #include "shell/kubrola_application.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <chrono>
 #include <utility>
@@ -15,6 +18,23 @@ std::uint32_t tickCountMs() {
     const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count());
+}
+
+// The program's icon: one lit cube face, drawn here so no file is needed for it.
+QIcon cubeIcon() {
+    constexpr int kIconSize = 32;
+    constexpr int kBevel = 3;
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QLinearGradient face(0, 0, kIconSize, kIconSize);
+    face.setColorAt(0.0, QColor(255, 190, 90));
+    face.setColorAt(1.0, QColor(170, 80, 20));
+    painter.setPen(QPen(QColor(90, 40, 10), 2));
+    painter.setBrush(face);
+    painter.drawRect(kBevel, kBevel, kIconSize - 2 * kBevel, kIconSize - 2 * kBevel);
+    painter.drawRect(kIconSize / 3, kIconSize / 3, kIconSize / 3, kIconSize / 3);
+    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -34,6 +54,7 @@ KubrolaApplication::KubrolaApplication(RenderBackend backend, DeviceMaker device
                                        std::filesystem::path folder)
     : GameApplication(backend), devices_(std::move(devices)), files_(std::move(folder)) {
     windowTitle_ = QString::fromLatin1(kWindowTitle);
+    windowIcon_ = cubeIcon();
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     creationClientSize_ =
         QSize(desktop.width() - kDesktopMarginWidth, desktop.height() - kDesktopMarginHeight);

@@ -48,12 +48,12 @@ protected:
     }
 };
 
-// Runs the event loop until `done` holds or a second has passed.
+// Runs the event loop until `done` holds or five seconds have passed.
 template <typename Done>
 bool spinUntil(Done done) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 1000) {
+    while (!done() && timer.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return done();

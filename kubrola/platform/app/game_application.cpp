@@ -111,6 +111,7 @@ int GameApplication::Run() {
 void GameApplication::createWindow() {
     mainWindow_ = new MainWindow(*this);
     mainWindow_->setWindowTitle(windowTitle_);
+    mainWindow_->setWindowIcon(windowIcon_);
     mainWindow_->setMinimumSize(kMinimumTrackSize, kMinimumTrackSize);
     mainWindow_->setObjectName(QStringLiteral("D3D Window"));
 

@@ -6,6 +6,7 @@
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QTimer>
+#include <QtGui/QIcon>
 #include <memory>
 
 #include "platform/app/app_clock.h"
@@ -113,6 +114,7 @@ protected:
 
     // Settings a game may change in its constructor, before Create.
     QString windowTitle_ = QStringLiteral("D3D8 Application");
+    QIcon windowIcon_;
     QSize creationClientSize_{400, 300};
     bool showCursorWhenFullscreen_ = false;
     static constexpr int kMinimumTrackSize = 100;
