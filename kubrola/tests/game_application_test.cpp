@@ -7,6 +7,7 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <string>
 #include <vector>
@@ -234,6 +235,20 @@ TEST_F(GameApplicationTest, WindowHasTheTitleMenuAndClientSize) {
     }
     bar[1]->trigger();
     EXPECT_TRUE(app.sawCommand(kCommandHelp));
+}
+
+TEST_F(GameApplicationTest, OpeningTheOptionsMenuStopsTheClockUntilItCloses) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    QMenu* options = app.mainWindow()->menuBar()->actions()[0]->menu();
+    real += 1.0;
+    options->popup(QPoint(0, 0));
+    real += 4.0;
+    EXPECT_FALSE(app.ready());
+    EXPECT_DOUBLE_EQ(app.appTime(), 1.0);
+    options->hide();
+    EXPECT_TRUE(app.ready());
+    real += 1.0;
+    EXPECT_DOUBLE_EQ(app.appTime(), 2.0);
 }
 
 TEST_F(GameApplicationTest, KeysBecomeKeyMessagesAndHeldKeys) {
