@@ -201,6 +201,21 @@ TEST_F(GlDeviceTest, ScreenRectangleShowsThePictureUprightAndUnmirrored) {
     expectPixel(image, kWidth - 20, kHeight - 20, qRgb(255, 255, 255), 0);
 }
 
+TEST_F(GlDeviceTest, ResizedDevicePlacesRectanglesInPixelsOfTheNewSize) {
+    QOpenGLFramebufferObject smaller(80, 60, QOpenGLFramebufferObject::Depth);
+    ASSERT_TRUE(smaller.bind());
+    device_->resize(80, 60);
+    EXPECT_EQ(device_->viewport().width, 80);
+    EXPECT_EQ(device_->viewport().height, 60);
+    device_->clear(0xFF000000u, 1.0f);
+    drawScreenRect(40, 30, 40, 30, 0.0f, 0xFFFF0000u, nullptr);
+    const QImage image = smaller.toImage().convertToFormat(QImage::Format_RGB32);
+    expectPixel(image, 60, 45, qRgb(255, 0, 0), 0);
+    expectPixel(image, 20, 15, qRgb(0, 0, 0), 0);
+    expectPixel(image, 79, 59, qRgb(255, 0, 0), 0);
+    fbo_->bind();
+}
+
 TEST_F(GlDeviceTest, DepthDecidesWhichRectangleStaysVisible) {
     struct Case {
         float firstDepth;

@@ -301,7 +301,12 @@ GlDevice::~GlDevice() {
 
 void GlDevice::resize(int width, int height) {
     state_->viewport = Viewport{0, 0, width > 0 ? width : 1, height > 0 ? height : 1};
-    state_->gl->glViewport(0, 0, state_->viewport.width, state_->viewport.height);
+    QOpenGLFunctions_3_3_Core& gl = *state_->gl;
+    gl.glViewport(0, 0, state_->viewport.width, state_->viewport.height);
+    // Screen rectangles are placed in pixels of this size from now on.
+    gl.glUseProgram(state_->program);
+    gl.glUniform2f(state_->uniforms.viewportSize, static_cast<float>(state_->viewport.width),
+                   static_cast<float>(state_->viewport.height));
 }
 
 Viewport GlDevice::viewport() const {
@@ -338,13 +343,11 @@ int GlDevice::endScene() {
 int GlDevice::clear(std::uint32_t argb, float depth) {
     QOpenGLFunctions_3_3_Core& gl = *state_->gl;
     const Color c = colorFromArgb(argb);
-    GLboolean depthWrites = GL_TRUE;
-    gl.glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     gl.glDepthMask(GL_TRUE);  // a clear fills the depth buffer whatever the write state
     gl.glClearColor(c.r, c.g, c.b, c.a);
     gl.glClearDepth(std::fmin(std::fmax(depth, 0.0f), 1.0f));
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl.glDepthMask(depthWrites);
+    gl.glDepthMask(state_->depthWrite ? GL_TRUE : GL_FALSE);
     return kDeviceOk;
 }
 
@@ -417,6 +420,7 @@ void GlDevice::setDepthTest(bool on) {
 }
 
 void GlDevice::setDepthWrite(bool on) {
+    state_->depthWrite = on;
     state_->gl->glDepthMask(on ? GL_TRUE : GL_FALSE);
 }
 

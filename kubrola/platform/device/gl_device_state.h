@@ -99,6 +99,7 @@ struct GlDevice::State {
     bool lighting = true;
     bool specular = false;
     bool depthTest = true;
+    bool depthWrite = true;
 
     TextureFilter minFilter = TextureFilter::Point;
     TextureFilter magFilter = TextureFilter::Point;
