@@ -223,6 +223,37 @@ TEST_F(CellAnimationsTest, ClearedCubesFlyTowardTheViewerAndDownThenVanish) {
     EXPECT_FLOAT_EQ(game_.well.clearEffectProgress, 1.0f);
 }
 
+TEST_F(CellAnimationsTest, TwoClearedRowsFlyTogetherWhileTheCubesAboveSinkTheirLastRow) {
+    for (int column = 1; column <= kWellColumns; ++column) {
+        game_.well.landed.pushBack(cell(column, 18, 1));
+        game_.well.landed.pushBack(cell(column, 20, 2));
+    }
+    game_.well.landed.pushBack(cell(3, 19, 5));  // above row 20 only: one row down
+    game_.well.landed.pushBack(cell(5, 17, 6));  // above both: two rows down
+    ASSERT_EQ(game_.well.clearFullRows(), 2);
+
+    drawWellCubes(device_, game_, cubes_);
+    const auto landed = drawn();
+    ASSERT_EQ(landed.size(), 2u);
+    const float sink = 1.0f - 1.5f / 60.0f;
+    for (const DrawnCube& cube : landed) {
+        if (cube.colour == 5) {
+            expectNear(cube.at, {-3.5f, -9.5f + sink, 22});  // from row 19 toward row 20
+        } else {
+            expectNear(cube.at, {-1.5f, -8.5f + sink, 22});  // from row 18 toward row 19
+        }
+    }
+    drawClearingEffect(device_, game_, cubes_);
+    const auto flying = drawn();
+    ASSERT_EQ(flying.size(), 24u);
+    const float p = 1.5f / 60.0f;
+    for (const DrawnCube& cube : flying) {
+        const float homeY = cube.colour == 1 ? -7.5f : -9.5f;
+        EXPECT_NEAR(cube.at.y, homeY - 20 * (1 - std::cos(p)), 1e-4f);
+        EXPECT_NEAR(cube.at.z, 22 - 20 * std::sin(p), 1e-4f);
+    }
+}
+
 TEST_F(CellAnimationsTest, WithoutAFrameRateEveryAnimationEndsAtOnceWithFiniteTransforms) {
     placePiece();
     for (Cell& cube : game_.well.piece) {
