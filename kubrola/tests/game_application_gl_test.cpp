@@ -4,7 +4,6 @@
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFunctions>
-#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
@@ -66,8 +65,8 @@ TEST(GameApplicationGl, TheWindowShowsOnlyOnceTheDeviceIsUpAndFramesReachIt) {
     ASSERT_NE(app.glContext(), nullptr);
     EXPECT_GE(app.glContext()->format().depthBufferSize(), 16);
     ASSERT_TRUE(spinUntil([&] { return app.frames > 3 && app.renderWindow()->isExposed(); }));
-    const QImage shot =
-        app.renderWindow()->screen()->grabWindow(app.renderWindow()->winId()).toImage();
+    // The frame as drawn; the screen itself may be covered by other tests' windows.
+    const QImage shot = app.grabFrame();
     ASSERT_FALSE(shot.isNull());
     const QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
     EXPECT_NEAR(centre.red(), 0, 4);

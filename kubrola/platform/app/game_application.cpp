@@ -394,6 +394,14 @@ void GameApplication::prepareFrameTarget() {
     frameTarget_->bind();
 }
 
+QImage GameApplication::grabFrame() {
+    if (!context_ || !frameTarget_) {
+        return {};
+    }
+    makeCurrent();
+    return frameTarget_->toImage();
+}
+
 void GameApplication::present() {
     if (!context_ || !frameTarget_ || !renderWindow_ || !renderWindow_->isExposed()) {
         return;

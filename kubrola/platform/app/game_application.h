@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QTimer>
 #include <QtGui/QIcon>
+#include <QtGui/QImage>
 #include <memory>
 
 #include "platform/app/app_clock.h"
@@ -65,6 +66,8 @@ public:
     bool frame();
     // Shows the last frame again, e.g. where a menu or dialog covered it.
     void present();
+    // The last frame drawn, as an image; null without an OpenGL device.
+    QImage grabFrame();
     // Asks the window to close, as its close box does.
     void requestClose();
 
