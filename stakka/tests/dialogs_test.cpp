@@ -346,7 +346,7 @@ TEST(OptionDialogs, OnlyOkChangesAnything) {
                 box->toggle();
             }
             for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
-                if (edit->parent() == &dialog) {
+                if (qobject_cast<QComboBox*>(edit->parent()) == nullptr) {
                     edit->setText("77");
                 }
             }
@@ -499,16 +499,18 @@ TEST(KeyboardDialog, EnterGoesIntoTheLastFocusedFieldAndKeepsTheDialogOpen) {
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(drop->Key(), (KeyBinding{13, 28}));
         EXPECT_EQ(drop->text(), "Enter");
-        // From a button, too, Enter goes to the field that last had the focus.
+        // The keypad's Enter gives the same key: the dialog, not the field, takes it.
         KeyCaptureEdit* left = FieldOf(dialog, kKeySetPlayer2, kActionLeft);
         left->setFocus();
-        auto* ok = Control<QPushButton>(dialog, kKeysOkButton);
-        ok->setFocus();
-        QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(left, Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.CurrentField(), left);
         EXPECT_EQ(left->Key(), (KeyBinding{13, 28}));
-        ok->click();
+        // Enter on the focused OK button presses it.
+        auto* ok = Control<QPushButton>(dialog, kKeysOkButton);
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
     });
     EXPECT_TRUE(EditKeyboard(game, nullptr));
     ASSERT_TRUE(script.ran());

@@ -147,8 +147,11 @@ KeyCaptureEdit* KeyboardDialog::Field(int set, KeyAction action) const {
 
 void KeyboardDialog::keyPressEvent(QKeyEvent* event) {
     if (IsEnter(event->key())) {
-        // The dialog's OK action: Enter goes into the current field and the dialog stays.
-        if (current_ != nullptr) {
+        // A focused button is pressed, as Space would. Otherwise Enter is the dialog's OK
+        // action, which here puts Enter into the current field and keeps the dialog open.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        } else if (current_ != nullptr) {
             current_->SetKey(kEnterKey);
         }
         event->accept();

@@ -32,8 +32,8 @@ protected:
 };
 
 // "Keyboard Configuration": fifteen key fields for the single, player1 and player2 sets.
-// Enter never closes it: it puts Enter into the field that last had the focus. Only the OK
-// button does.
+// Enter puts Enter into the field that last had the focus; only the OK button closes it with
+// OK (Enter on the focused button presses it).
 class KeyboardDialog final : public QDialog {
     Q_OBJECT
 
