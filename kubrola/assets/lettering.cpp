@@ -222,6 +222,9 @@ private:
 
 void addExtrudedPath(Mesh& mesh, const QPainterPath& outline, const Extrusion& placement,
                      int samples) {
+    if (outline.boundingRect().isEmpty() || samples <= 0) {
+        return;  // nothing to extrude (no glyphs were found)
+    }
     QRectF bounds;
     double scale = 1;
     const CoverageGrid grid = rasterise(outline, samples, bounds, scale);

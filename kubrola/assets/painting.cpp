@@ -45,6 +45,9 @@ double fittingScale(const QString& text, const QSizeF& box) {
     QPainterPath path;
     path.addText(0, 0, letteringFont(100), text);
     const QRectF bounds = path.boundingRect();
+    if (bounds.isEmpty()) {
+        return 0;  // no usable font: nothing to fit
+    }
     return std::min(box.width() / bounds.width(), box.height() / bounds.height());
 }
 
@@ -54,6 +57,9 @@ QPainterPath fittedText(const QString& text, const QRectF& box, double scale) {
     const QRectF bounds = path.boundingRect();
     if (scale <= 0) {
         scale = fittingScale(text, box.size());
+    }
+    if (scale <= 0 || bounds.isEmpty()) {
+        return QPainterPath();
     }
     QTransform t;
     t.translate(box.center().x(), box.center().y());

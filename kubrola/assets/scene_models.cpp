@@ -288,8 +288,8 @@ Mesh sign(const std::string& name, const QString& text, float letterHeight, QVec
     letters.addText(0, 0, letteringFont(100), text);
     const QRectF bounds = letters.boundingRect();
     const float plateHeight = 2 * letterHeight;
-    const float plateWidth =
-        static_cast<float>(bounds.width() / bounds.height()) * letterHeight + letterHeight;
+    const double aspect = bounds.isEmpty() ? 4.0 : bounds.width() / bounds.height();
+    const float plateWidth = static_cast<float>(aspect) * letterHeight + letterHeight;
     QPainterPath outline;
     outline.addRoundedRect(QRectF(0, 0, plateWidth, plateHeight), 0.6, 0.6);
     addExtrudedPath(mesh, outline, {plateHeight, 0, 0, 0.0f, 0.3f, plate, plateSide}, 40);
