@@ -118,7 +118,10 @@ public:
     void SendProgress(bool with_current);
     void SendPieces(bool with_current);
 
-    // Effects of the five received messages; every value is treated as untrusted.
+    // Effects of the five received messages; every value is treated as untrusted. Outside
+    // network play a message never changes a board played here (player 2's well in a local
+    // two-player game, board 0 for a penalty): only bytes left over from a connection can
+    // arrive then.
     void ReceiveBoard(const std::array<int32_t, kBoardCells>& cells);
     void ReceivePiece(int32_t slot, int32_t kind, int32_t rotation, int32_t block, int32_t column,
                       int32_t row);
@@ -148,6 +151,8 @@ private:
     void FinishMarkedRows(int board);
     // Clears or marks the full rows of a landing per highlight_mode; returns how many.
     int RemoveFullRows(int board);
+    // The board is simulated on this machine and no peer is connected.
+    bool PlaysBoardLocally(int board) const;
     void ApplyPenalty(int board, int rows_completed);
     void AddPenaltyRows(Board& board, int count);
     void SpeedUp(Board& board);

@@ -31,6 +31,12 @@ void Game::SetNetworkState(int connected, int role) {
     for (Board& board : boards) {
         board.dirty = 1;
     }
+    // A board that was the peer's mirror holds the peer's ghost until it is computed here.
+    if (settings.ghost != 0) {
+        for (int b = 0; b < LocalBoards(); ++b) {
+            boards[b].ComputeGhost(boards[b].current);
+        }
+    }
     ports_->Repaint(true);
 }
 
@@ -73,7 +79,14 @@ void Game::SendPieces(bool with_current) {
     }
 }
 
+bool Game::PlaysBoardLocally(int board) const {
+    return !IsNetworkGame() && board < LocalBoards();
+}
+
 void Game::ReceiveBoard(const std::array<int32_t, kBoardCells>& cells) {
+    if (PlaysBoardLocally(1)) {
+        return;
+    }
     Board& remote = boards[1];
     std::transform(cells.begin(), cells.end(), remote.cells.begin(), SanitizeBlock);
     remote.dirty = 1;
@@ -81,6 +94,9 @@ void Game::ReceiveBoard(const std::array<int32_t, kBoardCells>& cells) {
 
 void Game::ReceivePiece(int32_t slot, int32_t kind, int32_t rotation, int32_t block, int32_t column,
                         int32_t row) {
+    if (PlaysBoardLocally(1)) {
+        return;
+    }
     Board& remote = boards[1];
     Piece* target = slot == kSlotCurrent ? &remote.current
                     : slot == kSlotNext  ? &remote.next
@@ -99,6 +115,9 @@ void Game::ReceivePiece(int32_t slot, int32_t kind, int32_t rotation, int32_t bl
 }
 
 void Game::ReceivePenalty(int32_t count) {
+    if (PlaysBoardLocally(0)) {
+        return;
+    }
     Board& local = boards[0];
     // AddGeneratedRows caps the count at the well's height and takes nothing below 0.
     AddPenaltyRows(local, std::clamp(count, 0, kBoardRows));
@@ -108,6 +127,9 @@ void Game::ReceivePenalty(int32_t count) {
 }
 
 void Game::ReceiveStats(int32_t score, int32_t pieces, int32_t rows, int32_t level, int32_t speed) {
+    if (PlaysBoardLocally(1)) {
+        return;
+    }
     Board& remote = boards[1];
     remote.score = score;
     remote.pieces = pieces;

@@ -46,6 +46,13 @@ void CheckBoards(const Game& game) {
         }
     }
     Check(game.settings.speed_initial >= 1 && game.settings.speed_pieces >= 1);
+    if (game.settings.ghost != 0) {
+        for (int b = 0; b < game.LocalBoards(); ++b) {
+            Board fresh = game.boards[b];
+            fresh.ComputeGhost(fresh.current);
+            Check(fresh.ghost == game.boards[b].ghost);
+        }
+    }
 }
 
 void ToggleMenu(Game& game, uint8_t which) {
@@ -54,6 +61,11 @@ void ToggleMenu(Game& game, uint8_t which) {
                         &s.penalty,   &s.level_mode,     &s.speedup};
     if (which < std::size(flags)) {
         *flags[which] = *flags[which] != 0 ? 0 : 1;
+        if (flags[which] == &s.ghost && s.ghost != 0) {
+            for (int b = 0; b < s.num_players; ++b) {  // as the Ghost Mode command does
+                game.boards[b].ComputeGhost(game.boards[b].current);
+            }
+        }
     } else {
         s.num_players = s.num_players == 1 ? 2 : 1;  // the Two Player command
         game.NewGame();

@@ -667,6 +667,25 @@ TEST_F(GameTest, ReceivedBoardAndStatsReplaceTheMirror) {
     EXPECT_EQ(g().boards[1].speed, 0);
 }
 
+TEST_F(GameTest, LeftoverMessagesNeverChangeALocalGame) {
+    g().settings.num_players = 2;
+    g().NewGame();
+    const std::array<Board, kBoards> before = g().boards;
+    std::array<int32_t, kBoardCells> cells{};
+    cells.fill(130);
+    g().ReceiveBoard(cells);
+    g().ReceivePiece(kSlotCurrent, kKindO, 0, 130, 0, 10);
+    g().ReceiveStats(1, 2, 3, 4, 5);
+    g().ReceivePenalty(5);
+    EXPECT_EQ(g().boards[0].cells, before[0].cells);
+    EXPECT_EQ(g().boards[1].cells, before[1].cells);
+    EXPECT_EQ(g().boards[1].current, before[1].current);
+    EXPECT_EQ(g().boards[1].score, before[1].score);
+    g().settings.num_players = 1;  // single play: board 1 is free to show what arrives
+    g().ReceiveBoard(cells);
+    EXPECT_EQ(g().boards[1].cells, cells);
+}
+
 TEST_F(GameTest, SpecialPieceMakesTheThirdPieceABar) {
     g().NewGame();
     g().SpecialPiece(1);
