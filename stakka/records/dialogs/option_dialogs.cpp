@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -28,13 +29,30 @@ QCheckBox* IdCheckBox(const QString& text, int id, bool checked, QWidget* parent
     return box;
 }
 
-// A combo followed by a unit text ("ms", "rows").
-QHBoxLayout* WithUnit(QWidget* field, const QString& unit) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(field, 1);
-    row->addWidget(new QLabel(unit, field->parentWidget()));
-    return row;
-}
+// Rows of a label, a field and an optional unit text ("ms", "rows"), in aligned columns.
+class FieldGrid {
+public:
+    explicit FieldGrid(QWidget* parent) : parent_(parent), grid_(new QGridLayout) {
+        grid_->setColumnStretch(1, 1);
+    }
+    FieldGrid& Add(const QString& label, QWidget* field, const QString& unit = {}) {
+        auto* text = new QLabel(label, parent_);
+        text->setBuddy(field);
+        grid_->addWidget(text, rows_, 0);
+        grid_->addWidget(field, rows_, 1);
+        if (!unit.isEmpty()) {
+            grid_->addWidget(new QLabel(unit, parent_), rows_, 2);
+        }
+        ++rows_;
+        return *this;
+    }
+    QGridLayout* Layout() const { return grid_; }
+
+private:
+    QWidget* parent_;
+    QGridLayout* grid_;
+    int rows_ = 0;
+};
 
 QLineEdit* NumberEdit(int id, int32_t value, QWidget* parent) {
     QLineEdit* edit = IdLineEdit(id, parent);
@@ -61,12 +79,12 @@ GameSpeedDialog::GameSpeedDialog(const SpeedFields& fields, QWidget* parent)
     pieces_ = NumberEdit(kSpeedPiecesEdit, fields.pieces, this);
     speedup_ = IdCheckBox(QStringLiteral("Use Speedups"), kSpeedUseSpeedups, fields.speedup, this);
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Initial Speed:"), WithUnit(initial_, QStringLiteral("ms")));
-    form->addRow(QStringLiteral("Final Speed:"), WithUnit(final_, QStringLiteral("ms")));
-    form->addRow(QStringLiteral("Speedup every "), WithUnit(pieces_, QStringLiteral("pieces.")));
+    FieldGrid grid(this);
+    grid.Add(QStringLiteral("Initial Speed:"), initial_, QStringLiteral("ms"))
+        .Add(QStringLiteral("Final Speed:"), final_, QStringLiteral("ms"))
+        .Add(QStringLiteral("Speedup every "), pieces_, QStringLiteral("pieces."));
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(grid.Layout());
     layout->addWidget(speedup_);
     layout->addWidget(OkCancel(this));
 }
@@ -98,13 +116,13 @@ LevelDialog::LevelDialog(const LevelFields& fields, QWidget* parent) : QDialog(p
     use_levels_ =
         IdCheckBox(QStringLiteral("Use Levels"), kLevelUseLevels, fields.use_levels, this);
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Starting Level:"), start_);
-    form->addRow(QStringLiteral("New Level Every "), WithUnit(rows_, QStringLiteral("rows")));
-    form->addRow(QStringLiteral("Free blocks left in each generated level:"), free_);
+    FieldGrid grid(this);
+    grid.Add(QStringLiteral("Starting Level:"), start_)
+        .Add(QStringLiteral("New Level Every "), rows_, QStringLiteral("rows"))
+        .Add(QStringLiteral("Free blocks left in each generated level:"), free_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(use_levels_);
-    layout->addLayout(form);
+    layout->addLayout(grid.Layout());
     layout->addWidget(reset_);
     layout->addWidget(OkCancel(this));
 }
@@ -120,11 +138,11 @@ PenaltyDialog::PenaltyDialog(const PenaltyFields& fields, QWidget* parent) : QDi
     free_->setCurrentText(ToQString(fields.free_blocks));
     use_penalties_ = IdCheckBox(QStringLiteral("Use penalties"), kPenaltyUsePenalties,
                                 fields.use_penalties, this);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Number of free block in penalty rows:"), free_);
+    FieldGrid grid(this);
+    grid.Add(QStringLiteral("Number of free block in penalty rows:"), free_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(use_penalties_);
-    layout->addLayout(form);
+    layout->addLayout(grid.Layout());
     layout->addWidget(OkCancel(this));
 }
 
