@@ -1,6 +1,7 @@
 #include "lettering.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -188,19 +189,33 @@ private:
         }
     }
 
+    // Side walls in two bands: a narrow front band whose normals roll from facing the viewer
+    // to facing sideways, which shades like a rounded edge, and the straight wall behind it.
     void emitSides() {
+        const float depth = e_.back - e_.front;
+        const float rim = e_.front + std::min(0.25f * depth, 0.12f);
+        const QVector3D toViewer(0, 0, -1);
         for (const Side& s : sides_) {
             const QVector2D na = normalSum_[s.keyA].normalized();
             const QVector2D nb = normalSum_[s.keyB].normalized();
-            const QVector3D a0(s.a.x(), s.a.y(), e_.front), a1(s.a.x(), s.a.y(), e_.back);
-            const QVector3D b0(s.b.x(), s.b.y(), e_.front), b1(s.b.x(), s.b.y(), e_.back);
             const QVector3D nA(na.x(), na.y(), 0), nB(nb.x(), nb.y(), 0);
-            const float depth = e_.back - e_.front;
-            mesh_.addTriangle(e_.sideMaterial, {a0, nA, {0, 0}}, {b0, nB, {1, 0}},
-                              {b1, nB, {1, depth}});
-            mesh_.addTriangle(e_.sideMaterial, {a0, nA, {0, 0}}, {b1, nB, {1, depth}},
-                              {a1, nA, {0, depth}});
+            const QVector3D rolledA = (nA + toViewer).normalized();
+            const QVector3D rolledB = (nB + toViewer).normalized();
+            const auto at = [](QVector2D p, float z) { return QVector3D(p.x(), p.y(), z); };
+            wall(at(s.a, e_.front), at(s.b, e_.front), at(s.b, rim), at(s.a, rim), rolledA, rolledB,
+                 nB, nA, 0, rim - e_.front);
+            wall(at(s.a, rim), at(s.b, rim), at(s.b, e_.back), at(s.a, e_.back), nA, nB, nB, nA,
+                 rim - e_.front, depth);
         }
+    }
+
+    // One band of wall as two triangles; v runs with depth.
+    void wall(QVector3D a0, QVector3D b0, QVector3D b1, QVector3D a1, QVector3D na0, QVector3D nb0,
+              QVector3D nb1, QVector3D na1, float v0, float v1) {
+        mesh_.addTriangle(e_.sideMaterial, {a0, na0, {0, v0}}, {b0, nb0, {1, v0}},
+                          {b1, nb1, {1, v1}});
+        mesh_.addTriangle(e_.sideMaterial, {a0, na0, {0, v0}}, {b1, nb1, {1, v1}},
+                          {a1, na1, {0, v1}});
     }
 
     struct Side {

@@ -327,7 +327,7 @@ bool writeSceneModels(const std::string& folder) {
          ok;
     ok = writeModel(folder, "gamename2.x",
                     titleWord("TitleName", QString::fromLatin1("KUBROLA"), 2.4f, {0.0f, 0.5f},
-                              {1.0f, 0.72f, 0.15f, 1})) &&
+                              {0.92f, 0.56f, 0.1f, 1})) &&
          ok;
     ok =
         writeModel(folder, "game_pause.x",
