@@ -70,8 +70,9 @@ bool readMeshFile(const std::string& path, MeshData& data) {
     // Assimp turns .x data right-handed on import; converting back keeps the file's own
     // left-handed positions, clockwise front faces and top-down texture coordinates.
     const aiScene* scene =
-        importer.ReadFile(path, aiProcess_Triangulate | aiProcess_PreTransformVertices |
-                                    aiProcess_ConvertToLeftHanded | aiProcess_SortByPType);
+        importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+                                    aiProcess_PreTransformVertices | aiProcess_ConvertToLeftHanded |
+                                    aiProcess_SortByPType);
     if (scene == nullptr || scene->mNumMeshes == 0) {
         return false;
     }
