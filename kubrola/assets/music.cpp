@@ -254,8 +254,6 @@ public:
         return midiFileBytes(all, kTicksPerQuarter);
     }
 
-    int bars() const { return bar_; }
-
 private:
     MidiTrack& track(int channel) {
         return channel == kDrumChannel ? tracks_[7] : tracks_[static_cast<size_t>(channel) + 1];
@@ -378,13 +376,6 @@ bool arrange(const Tune& tune, Arranger& arranger) {
 }
 
 }  // namespace
-
-double tuneSeconds(int tune) {
-    const Tune& t = kTunes[tune];
-    Arranger arranger(t);
-    arrange(t, arranger);
-    return arranger.bars() * 4 * 60.0 / t.bpm;
-}
 
 bool writeMusic(const std::string& folder) {
     bool ok = true;

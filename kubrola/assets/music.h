@@ -4,6 +4,3 @@
 
 // Composes the menu theme and the three game tracks into folder; false when a file fails.
 bool writeMusic(const std::string& folder);
-
-// Length in seconds of each composed tune (menu theme first), for checking the arrangement.
-double tuneSeconds(int tune);
