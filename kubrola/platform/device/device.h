@@ -10,7 +10,8 @@
 // Direct3D 8 (row-vector transforms, materials, directional lights, one texture stage,
 // pre-transformed screen vertices, meshes in subsets, 3D text). The OpenGL implementation is
 // GlDevice (gl_device.h); tests use RecordingDevice (recording_device.h). All calls come from
-// the one thread that owns the device; none of them throws.
+// the one thread that owns the device; none of them throws. Triangles whose corners run
+// clockwise as the viewer sees them face the viewer; the others are culled.
 
 // Result codes in the Direct3D manner: 0 is success, negative is failure.
 enum DeviceResult : int {
