@@ -22,6 +22,7 @@ enum DeviceResult : int {
 };
 
 constexpr int kMaxLights = 3;
+// Only stage 0 exists; texture and filter calls for other stages are ignored.
 constexpr int kTextureStages = 1;
 
 struct Color {
