@@ -33,34 +33,46 @@
 namespace {
 
 // Acts on the modal dialog of type D as soon as it is up; the dialog's own exec runs the
-// event loop that delivers the action. Destroying the script cancels an action not yet run.
+// event loop that delivers the action. With `every`, it acts on each such dialog that comes
+// up. Destroying the script cancels an action not yet run.
 template <class D>
 class ModalScript {
 public:
-    explicit ModalScript(std::function<void(D&)> act) : act_(std::move(act)) {
+    explicit ModalScript(std::function<void(D&)> act, bool every = false)
+        : act_(std::move(act)), every_(every) {
         timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                timer_.stop();
-                ran_ = true;
-                // Focus changes reach widgets only in the active window.
-                dialog->activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-                act_(*dialog);
-                if (dialog->isVisible()) {
-                    ADD_FAILURE() << "the dialog is still open after the script";
-                    static_cast<QDialog*>(dialog)->reject();
-                }
-            }
-        });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start();
     }
-    bool ran() const { return ran_; }
+    bool ran() const { return runs_ > 0; }
+    int runs() const { return runs_; }
 
 private:
+    void Poll() {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog == last_) {
+            return;
+        }
+        last_ = dialog;
+        ++runs_;
+        if (!every_) {
+            timer_.stop();
+        }
+        // Focus changes reach widgets only in the active window.
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        act_(*dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open after the script";
+            static_cast<QDialog*>(dialog)->reject();
+        }
+    }
+
     std::function<void(D&)> act_;
+    bool every_;
     QTimer timer_;
-    bool ran_ = false;
+    D* last_ = nullptr;  // compared only, never used: a new dialog may reuse the address
+    int runs_ = 0;
 };
 
 template <class W>
@@ -582,6 +594,53 @@ TEST(NewHighScoreDialog, CancelLeavesTheTableButStillCountsAsOffered) {
     EXPECT_EQ(game.NewHighScore(1, 80, 1, 5), 1);
     ASSERT_TRUE(script.ran());
     EXPECT_EQ(game.high_scores, before);
+}
+
+HighScoreTable TableFrom1000To100() {
+    HighScoreTable table;
+    for (int row = 0; row < kHighScoreRows; ++row) {
+        table.entries[row] = {1000 - 100 * row, row, row, "Row " + std::to_string(row)};
+    }
+    return table;
+}
+
+TEST(GameOverDialogs, RunAfterTheEndingEventWithRanksOfTheTableAsItIsThen) {
+    QWidget owner;
+    new QObject(&owner);  // the queue must not take another child for itself
+    HighScoreTable table = TableFrom1000To100();
+    // Both beat row 9 now; once player 1 has taken it, player 2 no longer ranks.
+    QueueHighScoreEntry(&owner, table, 1, 150, 4, 30);
+    QueueHighScoreEntry(&owner, table, 2, 120, 3, 25);
+    QueueHighScoresDialog(&owner, table);
+    EXPECT_EQ(table, TableFrom1000To100());  // nothing runs inside the ending event
+    ModalScript<NewHighScoreDialog> entries(
+        [](NewHighScoreDialog& dialog) {
+            EXPECT_EQ(TextOf(dialog, kNewScorePlayer), "1");
+            EXPECT_EQ(TextOf(dialog, kNewScoreRank), "10");
+            Control<QLineEdit>(dialog, kNewScoreName)->setText("First");
+            Click(dialog, kIdOk);
+        },
+        true);
+    ModalScript<HighScoresDialog> shown([](HighScoresDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, kHighScoreNameIds[9]), "First");
+        Click(dialog, kIdOk);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown.ran(); }, 5000));
+    EXPECT_EQ(entries.runs(), 1);
+    EXPECT_EQ(table.entries[9], (HighScoreEntry{150, 4, 30, "First"}));
+    EXPECT_EQ(table.entries[8].score, 200);
+}
+
+TEST(GameOverDialogs, AreDroppedWhenTheirOwnerGoes) {
+    HighScoreTable table;
+    auto owner = std::make_unique<QObject>();
+    QueueHighScoreEntry(owner.get(), table, 1, 500, 1, 1);
+    QueueHighScoresDialog(owner.get(), table);
+    owner.reset();
+    ModalScript<QDialog> any([](QDialog& dialog) { dialog.reject(); });
+    QTest::qWait(20);
+    EXPECT_FALSE(any.ran());
+    EXPECT_EQ(table, HighScoreTable{});
 }
 
 HighScoreTable SampleTable() {
