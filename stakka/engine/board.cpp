@@ -243,7 +243,7 @@ void Board::ComputeGhost(const Piece& piece) {
     // Every column of a shape is one unbroken run of cells, so the fall ends where the lowest
     // cell of some column meets a block or the floor.
     const int32_t* words = &piece.cells[NormalRotation(piece.rotation) * kPieceFrame * kPieceFrame];
-    int64_t fall = kBoardRows + kPieceFrame;
+    int64_t fall = std::numeric_limits<int64_t>::max();
     for (int dx = 0; dx < kPieceFrame; ++dx) {
         int lowest = -1;
         for (int dy = 0; dy < kPieceFrame; ++dy) {
@@ -259,6 +259,9 @@ void Board::ComputeGhost(const Piece& piece) {
             ++stop;
         }
         fall = std::min(fall, stop - row - 1);
+    }
+    if (fall == std::numeric_limits<int64_t>::max()) {
+        return;  // a frame without cells has nowhere to land
     }
     ghost.row = static_cast<int32_t>(piece.row + fall);
 }

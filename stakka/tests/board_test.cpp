@@ -304,6 +304,15 @@ TEST(Board, GhostMatchesStepwiseFallingOnRandomWells) {
     }
 }
 
+TEST(Board, GhostOfAPieceFarAboveTheWellStillReachesTheStack) {
+    Board board = WellFromBottom({"##########"});
+    board.ComputeGhost(At(kKindO, 0, 3, -64));
+    EXPECT_EQ(board.ghost.row, 16);
+    const Piece empty;
+    board.ComputeGhost(empty);
+    EXPECT_EQ(board.ghost, empty);
+}
+
 TEST(Board, LineUpSpanCoversTheFilledColumns) {
     const Board board;
     EXPECT_EQ(board.LineUpSpan(At(kKindI, 0, 4, 0)).first, 4);

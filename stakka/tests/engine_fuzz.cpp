@@ -74,15 +74,20 @@ void ToggleMenu(Game& game, uint8_t which) {
 
 void Step(Game& game, Input& in) {
     switch (in.Byte() % 12) {
-        case 0:
-            game.PlayerAction(in.Byte() % 3 - 1, static_cast<KeyAction>(in.Byte() % 6));
+        case 0: {
+            const int board = in.Byte() % 3 - 1;  // reads are sequenced: replays match anywhere
+            const int action = in.Byte() % 6;
+            game.PlayerAction(board, static_cast<KeyAction>(action));
             break;
+        }
         case 1:
             game.Tick();
             break;
-        case 2:
-            game.HandleKey(in.Word() & 0x1FF, in.Byte());
+        case 2: {
+            const int32_t data = in.Word() & 0x1FF;
+            game.HandleKey(data, in.Byte());
             break;
+        }
         case 3:
             game.NewGame();
             break;
@@ -113,9 +118,11 @@ void Step(Game& game, Input& in) {
         case 8:
             ToggleMenu(game, in.Byte() % 8);
             break;
-        case 9:
-            game.SetNetworkState(in.Byte() & 1, (in.Byte() >> 1) & 1);
+        case 9: {
+            const uint8_t state = in.Byte();
+            game.SetNetworkState(state & 1, (state >> 1) & 1);
             break;
+        }
         case 10: {
             std::array<int32_t, kBoardCells> cells{};
             for (int32_t& cell : cells) {
