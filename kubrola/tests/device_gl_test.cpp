@@ -9,6 +9,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <cmath>
 #include <filesystem>
 #include <numbers>
 
@@ -281,6 +282,29 @@ TEST_F(GlDeviceTest, LitTexturedModelFollowsTheFixedFunctionLightingModel) {
         const QImage image = frame();
         expectPixel(image, kWidth / 2 - 14, kHeight / 2, c.left);
         expectPixel(image, kWidth / 2 + 14, kHeight / 2, c.right);
+        device_->beginScene();
+    }
+}
+
+TEST_F(GlDeviceTest, SpecularHighlightAddsOnlyWhenSwitchedOn) {
+    loadQuad({XMaterial{}});
+    useCamera();
+    Light light;
+    light.specular = Color{1, 1, 1, 1};  // no diffuse part: only the highlight shows
+    light.direction = Vector3{0, 0, 1};
+    device_->setLight(0, light);
+    device_->lightEnable(0, true);
+    model_.materials[0] = Material{{0, 0, 0, 1}, {0, 0, 0, 1}, {1, 0.5f, 0, 1}, {}, 10};
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        device_->setSpecularEnable(on);
+        device_->clear(0xFF000000u, 1.0f);
+        drawQuadAt(0);
+        // Lighting is per vertex: the middle pixel takes the highlight of the two vertices one
+        // unit above and below it, whose half vector leans half of atan(1 / 5) off the normal.
+        const float highlight = on ? std::pow(std::cos(std::atan(0.2f) / 2), 10.0f) : 0.0f;
+        expectPixel(frame(), kWidth / 2, kHeight / 2,
+                    qRgb(qRound(255 * highlight), qRound(127.5f * highlight), 0), 3);
         device_->beginScene();
     }
 }

@@ -173,46 +173,74 @@ void GlDevice::State::applyStageFilters() {
                             magFilter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
 }
 
-void GlDevice::State::prepareDraw(bool screenSpace, bool text) {
+void GlDevice::State::uploadTransforms() {
     const GlUniforms& u = uniforms;
-    if (transformsDirty) {
-        const Matrix& world = transforms[static_cast<int>(TransformKind::World)];
-        const Matrix wvp = world * transforms[static_cast<int>(TransformKind::View)] *
-                           transforms[static_cast<int>(TransformKind::Projection)];
-        // Row-vector matrices read column-major are the transposes GLSL's M * v needs.
-        gl->glUniformMatrix4fv(u.world, 1, GL_FALSE, &world.m[0][0]);
-        gl->glUniformMatrix4fv(u.worldViewProjection, 1, GL_FALSE, &wvp.m[0][0]);
-        float normals[9];
-        normalMatrix(world, normals);
-        gl->glUniformMatrix3fv(u.normalMatrix, 1, GL_TRUE, normals);
-        transformsDirty = false;
-    }
+    const Matrix& world = transforms[static_cast<int>(TransformKind::World)];
+    const Matrix wvp = world * transforms[static_cast<int>(TransformKind::View)] *
+                       transforms[static_cast<int>(TransformKind::Projection)];
+    // Row-vector matrices read column-major are the transposes GLSL's M * v needs.
+    gl->glUniformMatrix4fv(u.world, 1, GL_FALSE, &world.m[0][0]);
+    gl->glUniformMatrix4fv(u.worldViewProjection, 1, GL_FALSE, &wvp.m[0][0]);
+    float normals[9];
+    normalMatrix(world, normals);
+    gl->glUniformMatrix3fv(u.normalMatrix, 1, GL_TRUE, normals);
     if (viewDirty) {
         const Vector3 eye = eyeOf(transforms[static_cast<int>(TransformKind::View)]);
         gl->glUniform3f(u.eye, eye.x, eye.y, eye.z);
         viewDirty = false;
     }
+}
+
+void GlDevice::State::uploadMaterial() {
+    const GlUniforms& u = uniforms;
+    setColor(*gl, u.materialDiffuse, material.diffuse);
+    setColor(*gl, u.materialAmbient, material.ambient);
+    setColor(*gl, u.materialSpecular, material.specular);
+    setColor(*gl, u.materialEmissive, material.emissive);
+    gl->glUniform1f(u.materialPower, material.power);
+}
+
+void GlDevice::State::uploadLights() {
+    const GlUniforms& u = uniforms;
+    for (int i = 0; i < kMaxLights; ++i) {
+        const Vector3 toward = normalize(
+            Vector3{-lights[i].direction.x, -lights[i].direction.y, -lights[i].direction.z});
+        gl->glUniform1i(u.lightOn[i], lightOn[i] ? 1 : 0);
+        gl->glUniform3f(u.lightToward[i], toward.x, toward.y, toward.z);
+        setColor(*gl, u.lightDiffuse[i], lights[i].diffuse);
+        setColor(*gl, u.lightSpecular[i], lights[i].specular);
+        setColor(*gl, u.lightAmbient[i], lights[i].ambient);
+    }
+    setColor(*gl, u.globalAmbient, ambient);
+    gl->glUniform1i(u.lighting, lighting ? 1 : 0);
+}
+
+// Specular light adds nothing unless the material and a switched-on light both have some; the
+// shader then skips its cost.
+bool GlDevice::State::specularVisible() const {
+    auto black = [](const Color& c) { return c.r <= 0.0f && c.g <= 0.0f && c.b <= 0.0f; };
+    if (!specular || black(material.specular)) {
+        return false;
+    }
+    for (int i = 0; i < kMaxLights; ++i) {
+        if (lightOn[i] && !black(lights[i].specular)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GlDevice::State::prepareDraw(bool screenSpace, bool text) {
+    if (transformsDirty) {
+        uploadTransforms();
+        transformsDirty = false;
+    }
     if (materialDirty) {
-        setColor(*gl, u.materialDiffuse, material.diffuse);
-        setColor(*gl, u.materialAmbient, material.ambient);
-        setColor(*gl, u.materialSpecular, material.specular);
-        setColor(*gl, u.materialEmissive, material.emissive);
-        gl->glUniform1f(u.materialPower, material.power);
+        uploadMaterial();
         materialDirty = false;
     }
     if (lightsDirty) {
-        for (int i = 0; i < kMaxLights; ++i) {
-            const Vector3 toward = normalize(
-                Vector3{-lights[i].direction.x, -lights[i].direction.y, -lights[i].direction.z});
-            gl->glUniform1i(u.lightOn[i], lightOn[i] ? 1 : 0);
-            gl->glUniform3f(u.lightToward[i], toward.x, toward.y, toward.z);
-            setColor(*gl, u.lightDiffuse[i], lights[i].diffuse);
-            setColor(*gl, u.lightSpecular[i], lights[i].specular);
-            setColor(*gl, u.lightAmbient[i], lights[i].ambient);
-        }
-        setColor(*gl, u.globalAmbient, ambient);
-        gl->glUniform1i(u.lighting, lighting ? 1 : 0);
-        gl->glUniform1i(u.specular, specular ? 1 : 0);
+        uploadLights();
         lightsDirty = false;
     }
     auto upload = [this](GLint location, int& uploaded, int value) {
@@ -221,9 +249,10 @@ void GlDevice::State::prepareDraw(bool screenSpace, bool text) {
             uploaded = value;
         }
     };
-    upload(u.screenSpace, uploadedScreenSpace, screenSpace ? 1 : 0);
-    upload(u.textured, uploadedTextured, boundTexture != 0 ? 1 : 0);
-    upload(u.text, uploadedText, text ? 1 : 0);
+    upload(uniforms.specular, uploadedSpecular, specularVisible() ? 1 : 0);
+    upload(uniforms.screenSpace, uploadedScreenSpace, screenSpace ? 1 : 0);
+    upload(uniforms.textured, uploadedTextured, boundTexture != 0 ? 1 : 0);
+    upload(uniforms.text, uploadedText, text ? 1 : 0);
 }
 
 std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {

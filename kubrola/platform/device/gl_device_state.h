@@ -87,6 +87,7 @@ struct GlDevice::State {
     bool transformsDirty = true;
     bool viewDirty = true;
     // Draw-mode switches as last uploaded; -1 forces the next upload.
+    int uploadedSpecular = -1;
     int uploadedScreenSpace = -1;
     int uploadedTextured = -1;
     int uploadedText = -1;
@@ -122,6 +123,10 @@ struct GlDevice::State {
     std::uint32_t newId() { return nextId++; }
     // Uploads what changed since the last draw and picks screen-space or 3D drawing.
     void prepareDraw(bool screenSpace, bool text);
+    void uploadTransforms();
+    void uploadMaterial();
+    void uploadLights();
+    bool specularVisible() const;
     void applyStageFilters();
     // Sets up a vertex array for the interleaved position/normal/uv layout of meshes and text.
     void describeMeshLayout();
