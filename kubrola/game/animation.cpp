@@ -12,17 +12,17 @@ constexpr float kDoneThreshold = 1.0f - 1.0e-5f;
 
 // One frame of one animation. Without a frame rate (or a usable rate) the animation ends at
 // once: a drop that never finished would hold back the landing for good.
-void advance(bool& running, float& progress, float rate, float frameRate) {
-    if (!running) {
+void advance(std::int32_t& running, float& progress, float rate, float frameRate) {
+    if (running == 0) {
         return;
     }
     if (!(frameRate > 0.0f) || !(rate > 0.0f)) {
-        running = false;
+        running = 0;
         return;
     }
     const float next = progress + rate / frameRate;
     if (next >= kDoneThreshold) {
-        running = false;  // the progress keeps its last stored value
+        running = 0;  // the progress keeps its last stored value
     } else {
         progress = next;
     }

@@ -15,22 +15,22 @@ constexpr std::array<PieceShape, kPieceKinds> kShapes = {{
 }};
 
 void startSlideLeft(Cell& cell) {
-    cell.slidingLeft = true;
+    cell.slidingLeft = 1;
     cell.slideLeftProgress = 0.0f;
 }
 
 void startSlideRight(Cell& cell) {
-    cell.slidingRight = true;
+    cell.slidingRight = 1;
     cell.slideRightProgress = 0.0f;
 }
 
 void startDrop(Cell& cell) {
-    cell.dropping = true;
+    cell.dropping = 1;
     cell.dropProgress = 0.0f;
 }
 
 void startRotation(Cell& cell) {
-    cell.rotating = true;
+    cell.rotating = 1;
     cell.rotateProgress = 0.0f;
 }
 
@@ -63,10 +63,10 @@ bool Well::spawn(int kind, int column, int row, int colour) {
         cell.column = column + shape[i].dx;
         cell.row = row + shape[i].dy;
         cell.colour = colour;
-        cell.rotating = false;
-        cell.slidingLeft = false;
-        cell.slidingRight = false;
-        cell.dropping = false;
+        cell.rotating = 0;
+        cell.slidingLeft = 0;
+        cell.slidingRight = 0;
+        cell.dropping = 0;
         // A cube outside the well would never be drawn or landed correctly, so it collides too.
         if (!isInsideWell(cell.column, cell.row) || isOccupied(cell.column, cell.row)) {
             pieceFalling = false;
@@ -194,7 +194,7 @@ void Well::rotate() {
 
 bool Well::dropsFinished() const {
     for (const Cell& cell : piece) {
-        if (cell.dropping) {
+        if (cell.dropping != 0) {
             return false;
         }
     }

@@ -4,23 +4,25 @@
 #include <cstddef>
 #include <cstdint>
 
-// One cube of the well, with its four animations. Moves set a flag and restart its progress;
-// only the animation update advances a progress and clears its flag.
+// One cube of the well, with its four animations: eleven 32-bit fields, the flags 0 or 1.
+// Moves set a flag and restart its progress; only the animation update advances a progress
+// and clears its flag.
 struct Cell {
     std::int32_t column = 0;  // 1..12, 1 = leftmost
     std::int32_t row = 0;     // 1..20, 1 = top
     std::int32_t colour = 0;  // 0..6
-    bool rotating = false;
+    std::int32_t rotating = 0;
     float rotateProgress = 0.0f;
-    bool slidingLeft = false;
+    std::int32_t slidingLeft = 0;
     float slideLeftProgress = 0.0f;
-    bool slidingRight = false;
+    std::int32_t slidingRight = 0;
     float slideRightProgress = 0.0f;
-    bool dropping = false;  // the landing rule waits for this on the falling piece
+    std::int32_t dropping = 0;  // the landing rule waits for this on the falling piece
     float dropProgress = 0.0f;
 
     bool operator==(const Cell&) const = default;
 };
+static_assert(sizeof(Cell) == 11 * 4, "a cube is eleven 32-bit fields");
 
 // A list of cubes with fixed capacity: it never allocates, so a running game never touches the
 // heap. Order is kept except where a removal says otherwise.

@@ -121,12 +121,13 @@ TEST_F(CellAnimationsTest, AnimationsLastTheirFrameCountsAtSixtyFramesPerSecond)
     };
     const Case cases[] = {
         {"slide left", [](Cell& c) { c.slidingLeft = true; },
-         [](const Cell& c) { return c.slidingLeft; }, 5},
+         [](const Cell& c) { return c.slidingLeft != 0; }, 5},
         {"slide right", [](Cell& c) { c.slidingRight = true; },
-         [](const Cell& c) { return c.slidingRight; }, 5},
-        {"turn", [](Cell& c) { c.rotating = true; }, [](const Cell& c) { return c.rotating; }, 6},
+         [](const Cell& c) { return c.slidingRight != 0; }, 5},
+        {"turn", [](Cell& c) { c.rotating = true; }, [](const Cell& c) { return c.rotating != 0; },
+         6},
         {"drop at fall speed 2", [](Cell& c) { c.dropping = true; },
-         [](const Cell& c) { return c.dropping; }, 30},
+         [](const Cell& c) { return c.dropping != 0; }, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
