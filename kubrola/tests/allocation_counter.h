@@ -6,6 +6,12 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements pair operator new with malloc and operator delete with free; once they are
+// inlined GCC sees only the malloc/delete halves and wrongly reports a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace allocation_counter {
 
 inline std::atomic<long> count{0};
