@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string>
 
 #include "device_test_files.h"
 #include "gl_driver_pin.h"
@@ -449,6 +450,26 @@ TEST_F(GlDeviceTest, TextIsLitWithTheMaterialAndSizedAtATenthOfAUnitPerTexel) {
     EXPECT_GT(oneLine.bottom(), kHeight / 2 - atlas.glyphHeight * 0.1f * scale / 2);
     EXPECT_EQ(twoLines.top(), oneLine.top());
     EXPECT_NEAR(twoLines.bottom() - oneLine.bottom(), atlas.glyphHeight * 0.1f * scale, 1.5);
+}
+
+TEST_F(GlDeviceTest, TextLongerThanOneBatchDrawsEveryGlyph) {
+    Font font = device_->createFont("Courier", 18, true);
+    useCamera();
+    useFrontLight();
+    device_->setMaterial(Material{{1, 1, 1, 1}, {1, 1, 1, 1}, {}, {}, 0});
+    device_->setTransform(TransformKind::World, matrixTranslation(0, 0, 35));
+    std::string text;
+    for (int line = 0; line < 5; ++line) {
+        text += std::string(27, '#') + (line < 4 ? "\n" : "");
+    }
+    ASSERT_EQ(device_->render3DText(font, text.c_str(), kTextCentered), kDeviceOk);
+    const QImage image = frame();
+    const QRect box = litArea(image);
+    ASSERT_FALSE(box.isEmpty());
+    // The last glyphs come from the second batch: the block's bottom right corner has ink.
+    const QRect corner(box.right() - 4, box.bottom() - 8, 5, 9);
+    EXPECT_FALSE(litArea(image.copy(corner)).isEmpty());
+    EXPECT_NEAR(box.left() + box.right() + 1, kWidth, 3);
 }
 
 TEST_F(GlDeviceTest, TextShowsInFrontOfPanelsDrawnBeforeIt) {

@@ -161,6 +161,42 @@ float* writeGlyph(float* out, const GlFont& font, const GlyphBox& box, float x, 
     return out;
 }
 
+// Writes the glyph quads of text into the batch buffer of capacity floats and draws them,
+// a full buffer at a time, from the vertex array bound by the caller.
+void drawGlyphs(QOpenGLFunctions_3_3_Core& gl, const GlFont& font, const char* text, float left,
+                float top, float* begin, std::size_t capacity) {
+    const float lineHeight = static_cast<float>(font.glyphHeight) * kTextUnitsPerTexel;
+    float* out = begin;
+    auto flush = [&]() {
+        const auto floats = static_cast<GLsizeiptr>(out - begin);
+        if (floats > 0) {
+            gl.glBufferSubData(GL_ARRAY_BUFFER, 0, floats * static_cast<GLsizeiptr>(sizeof(float)),
+                               begin);
+            gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(floats / kMeshVertexFloats));
+        }
+        out = begin;
+    };
+    float x = left;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            x = left;
+            top -= lineHeight;
+            continue;
+        }
+        const int code = static_cast<unsigned char>(*c);
+        if (code < kFirstGlyph || code > kLastGlyph) {
+            continue;
+        }
+        const GlyphBox& box = font.glyphs[code - kFirstGlyph];
+        if (out == begin + capacity) {
+            flush();
+        }
+        out = writeGlyph(out, font, box, x, top);
+        x += static_cast<float>(box.width) * kTextUnitsPerTexel;
+    }
+    flush();
+}
+
 }  // namespace
 
 int GlDevice::render3DText(const Font& handle, const char* text, unsigned flags) {
@@ -194,36 +230,7 @@ int GlDevice::render3DText(const Font& handle, const char* text, unsigned flags)
     gl.glBindVertexArray(state_->textArray);
     gl.glBindBuffer(GL_ARRAY_BUFFER, state_->textBuffer);
 
-    float* const begin = state_->textVertices.data();
-    float* out = begin;
-    float x = left;
-    auto flush = [&]() {
-        const auto floats = static_cast<GLsizeiptr>(out - begin);
-        if (floats > 0) {
-            gl.glBufferSubData(GL_ARRAY_BUFFER, 0, floats * static_cast<GLsizeiptr>(sizeof(float)),
-                               begin);
-            gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(floats / kMeshVertexFloats));
-        }
-        out = begin;
-    };
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c == '\n') {
-            x = left;
-            top -= lineHeight;
-            continue;
-        }
-        const int code = static_cast<unsigned char>(*c);
-        if (code < kFirstGlyph || code > kLastGlyph) {
-            continue;
-        }
-        const GlyphBox& box = font.glyphs[code - kFirstGlyph];
-        if (out == begin + state_->textVertices.size()) {
-            flush();
-        }
-        out = writeGlyph(out, font, box, x, top);
-        x += static_cast<float>(box.width) * kTextUnitsPerTexel;
-    }
-    flush();
+    drawGlyphs(gl, font, text, left, top, state_->textVertices.data(), state_->textVertices.size());
 
     gl.glBindVertexArray(0);
     gl.glDisable(GL_BLEND);
