@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -68,6 +70,11 @@ std::optional<WaveData> parseWave(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::optional<WaveData> readWaveFile(const std::string& fileName) {
+    // A pipe or device in place of the file would block the start-up for good.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error)) {
+        return std::nullopt;
+    }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         return std::nullopt;

@@ -21,8 +21,8 @@ struct WaveData {
 // "data" chunk is missing or runs past the end of the bytes.
 std::optional<WaveData> parseWave(const std::vector<std::uint8_t>& bytes);
 
-// Reads and parses a WAVE file; nothing when it cannot be opened, is larger than
-// kMaxWaveFileBytes, or does not parse.
+// Reads and parses a WAVE file; nothing when it is not a regular file, cannot be opened, is
+// larger than kMaxWaveFileBytes, or does not parse.
 std::optional<WaveData> readWaveFile(const std::string& fileName);
 
 inline constexpr std::size_t kMaxWaveFileBytes = 32u * 1024u * 1024u;

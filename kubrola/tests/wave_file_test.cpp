@@ -1,10 +1,14 @@
 #include "game/wave_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "doubles/temp_folder.h"
 
 namespace {
 
@@ -112,6 +116,17 @@ TEST(WaveFile, OverstatedRiffSizeReadsOnlyWhatIsThere) {
 
 TEST(WaveFile, MissingFileGivesNothing) {
     EXPECT_FALSE(readWaveFile("no/such/file.wav"));
+}
+
+TEST(WaveFile, FoldersAndPipesInPlaceOfTheFileGiveNothingAtOnce) {
+    TempFolder folder;
+    const std::filesystem::path pipe = folder.path() / "fall.wav";
+    const std::filesystem::path dir = folder.path() / "fill.wav";
+    // A pipe without a writer would block a plain open for good.
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    EXPECT_FALSE(readWaveFile(pipe.string()));
+    EXPECT_FALSE(readWaveFile(dir.string()));
 }
 
 }  // namespace
