@@ -226,13 +226,16 @@ void insertScore(ScoreBoard& board, int mode, std::int32_t score, int rank) {
 }
 
 NameEdit editName(ScoreBoard& board, int mode, int virtualKey) {
-    if (!board.nameEntryActive || !isPlayedTable(mode) || board.scoreRank < 0 ||
-        board.scoreRank >= kScoreTableEntries) {
+    if (!board.nameEntryActive) {
         return NameEdit::Ignored;
     }
+    // Enter always ends the entry, so a stray place can never hold the screen for good.
     if (virtualKey == kVkEnter) {
         board.nameEntryActive = false;
         return NameEdit::Confirmed;
+    }
+    if (!isPlayedTable(mode) || board.scoreRank < 0 || board.scoreRank >= kScoreTableEntries) {
+        return NameEdit::Ignored;
     }
     ScoreEntry& entry =
         board

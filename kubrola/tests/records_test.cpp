@@ -467,13 +467,16 @@ TEST(Records, EnterEndsNameEntryAndLaterKeysDoNothing) {
     EXPECT_EQ(entryAt(board, 0, 0).nameText(), "K");
 }
 
-TEST(Records, NameEntryWithAStrayRankDoesNothing) {
+TEST(Records, NameEntryWithAStrayRankTypesNothingButEnterStillEndsIt) {
     ScoreBoard board;
-    board.nameEntryActive = true;
     for (int rank : {-1, 10, 1 << 30}) {
+        board.nameEntryActive = true;
         board.scoreRank = rank;
         EXPECT_EQ(editName(board, 0, 'A'), NameEdit::Ignored);
+        EXPECT_EQ(editName(board, 0, kVkEnter), NameEdit::Confirmed);
+        EXPECT_FALSE(board.nameEntryActive);
     }
+    EXPECT_EQ(formatScores(board), formatScores(ScoreBoard{}));
 }
 
 }  // namespace
