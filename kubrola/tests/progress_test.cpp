@@ -542,6 +542,36 @@ TEST_F(Progress, BonusThatFindsNoFreeCellStaysAwayAndRestartsItsTimer) {
     EXPECT_EQ(audio.count(kSoundBonus), 0);
 }
 
+// Within one tick the chances of both bonuses are drawn before the next piece is chosen.
+TEST_F(Progress, BonusChancesDrawBeforeThePieceOfTheSameTick) {
+    state.gameMode = 1;
+    state.scoreBonus.lastEventSecond = -16;
+    state.clearAllBonus.lastEventSecond = -151;
+    makeNextWord(state.random, 8192);  // the score bonus stays away
+    Random replica = state.random;
+    replica.pick(4);
+    const bool clearAllShows = replica.pick(2) == 0;
+    Placement clearAllAt{};
+    if (clearAllShows) {
+        clearAllAt.column = 1 + replica.pick(12);
+        clearAllAt.row = 3 + replica.pick(18);
+    }
+    const int kind = 1 + replica.pick(7);
+    const int nextKind = 1 + replica.pick(7);
+    const int nextColour = replica.pick(7);
+
+    tickAt(1.5f);  // a bonus second and a step event that spawns
+    ASSERT_TRUE(state.well.pieceFalling);
+    EXPECT_FALSE(state.scoreBonus.active);
+    EXPECT_EQ(state.clearAllBonus.active, clearAllShows);
+    EXPECT_EQ(state.clearAllBonus.column, clearAllAt.column);
+    EXPECT_EQ(state.clearAllBonus.row, clearAllAt.row);
+    EXPECT_EQ(state.currentPieceKind, kind);
+    EXPECT_EQ(state.nextPieceKind, nextKind);
+    EXPECT_EQ(state.nextPieceColour, nextColour);
+    EXPECT_EQ(state.random.state, replica.state);
+}
+
 TEST_F(Progress, BonusExpiresAfterElevenSeconds) {
     state.gameMode = 1;
     freezePiece();

@@ -19,6 +19,15 @@ Positions piecePositions(const Well& well) {
     return out;
 }
 
+template <typename List>
+Positions positionsOf(const List& cells) {
+    Positions out;
+    for (const Cell& cell : cells) {
+        out.emplace_back(cell.column, cell.row);
+    }
+    return out;
+}
+
 Cell cubeAt(int column, int row, int colour = 0) {
     Cell cell;
     cell.column = column;
@@ -321,6 +330,25 @@ TEST(Well, ClearsFourRowsAndKeepsEveryClearedCubeInTheEffect) {
     EXPECT_EQ(well.clearing.size(), 48u);
     ASSERT_EQ(well.landed.size(), 1u);
     EXPECT_EQ(well.landed[0].row, 20);
+}
+
+// A removed cube's slot takes the last cube of the list, which is examined next; the drawing
+// walks both lists in this order.
+TEST(Well, ClearMovesTheLastLandedCubeIntoEachFreedSlot) {
+    Well well;
+    addLanded(well, 1, 20);
+    addLanded(well, 3, 5);
+    for (int column = 2; column <= kWellColumns; ++column) {
+        addLanded(well, column, 20);
+    }
+    addLanded(well, 7, 3);
+    ASSERT_EQ(well.clearFullRows(), 1);
+    EXPECT_EQ(positionsOf(well.landed), (Positions{{7, 4}, {3, 6}}));
+    Positions flown = {{1, 20}, {2, 20}};
+    for (int column = kWellColumns; column >= 3; --column) {
+        flown.emplace_back(column, 20);
+    }
+    EXPECT_EQ(positionsOf(well.clearing), flown);
 }
 
 TEST(Well, ClearWithoutFullRowChangesNothing) {
