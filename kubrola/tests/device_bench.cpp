@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "device_test_files.h"
+#include "doubles/temp_folder.h"
 #include "platform/device/gl_device.h"
 #include "platform/device/mesh_model.h"
 
@@ -86,10 +87,10 @@ void drawModelFrames(benchmark::State& state, const fs::path& modelPath) {
 
 // A plain textured cube of 12 triangles written here.
 void drawSimpleCubes(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / "kubrola_device_bench";
+    const TempFolder temp;
+    const fs::path& folder = temp.path();
     QImage picture(64, 64, QImage::Format_RGB32);
     picture.fill(qRgb(200, 120, 40));
-    fs::create_directories(folder);
     writeFile(folder / "cube.x", cubeModel(XMaterial{1, 1, 1, 1, 8, "cube.bmp"}));
     {
         int argc = 1;
@@ -99,7 +100,6 @@ void drawSimpleCubes(benchmark::State& state) {
         picture.save(QString::fromStdString((folder / "cube.bmp").string()), "BMP");
     }
     drawModelFrames(state, folder / "cube.x");
-    fs::remove_all(folder);
 }
 
 // The game's own bevelled cube model, when the generated assets are built.

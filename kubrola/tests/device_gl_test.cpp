@@ -15,6 +15,7 @@
 #include <string>
 
 #include "device_test_files.h"
+#include "doubles/temp_folder.h"
 #include "gl_driver_pin.h"
 #include "platform/device/font_atlas.h"
 #include "platform/device/mesh_model.h"
@@ -57,10 +58,6 @@ protected:
         ASSERT_TRUE(fbo_->bind());
         device_ = GlDevice::create(kWidth, kHeight);
         ASSERT_NE(device_, nullptr);
-        folder_ = fs::temp_directory_path() /
-                  (std::string("device_gl_test_") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
         device_->beginScene();
         device_->clear(0xFF000000u, 1.0f);
     }
@@ -74,7 +71,6 @@ protected:
         if (context_) {
             context_->doneCurrent();
         }
-        fs::remove_all(folder_);
     }
 
     void useCamera() {
@@ -144,7 +140,8 @@ protected:
     std::unique_ptr<GlDevice> device_;
     VertexBuffer screenBuffer_;
     MeshModel model_;
-    fs::path folder_;
+    TempFolder temp_;
+    const fs::path& folder_ = temp_.path();
 };
 
 void expectPixel(const QImage& image, int x, int y, QRgb expected, int tolerance = 3) {

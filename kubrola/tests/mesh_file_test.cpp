@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "device_test_files.h"
+#include "doubles/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace device_test_files;
@@ -13,21 +14,13 @@ namespace {
 
 class MeshFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() /
-            ("mesh_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string write(const std::string& name, const std::string& text) {
         writeFile(folder_ / name, text);
         return (folder_ / name).string();
     }
 
-    fs::path folder_;
+    TempFolder temp_;
+    const fs::path& folder_ = temp_.path();
 };
 
 // Signed area of a triangle as a viewer at -z sees it (x right, y up): negative = clockwise.
