@@ -24,6 +24,7 @@
 #include "qt_test_app.h"
 #include "records/dialogs/backdrop_chooser.h"
 #include "records/dialogs/dialog_ids.h"
+#include "records/dialogs/game_over_dialogs.h"
 #include "records/dialogs/high_score_dialogs.h"
 #include "records/dialogs/key_names.h"
 #include "records/dialogs/keyboard_dialog.h"
