@@ -588,6 +588,22 @@ TEST_F(Progress, BonusExpiresAfterElevenSeconds) {
     EXPECT_EQ(state.clearAllBonus.lastEventSecond, 31);
 }
 
+TEST_F(Progress, BonusCoveredByAShiftedCubeStaysUntilItExpires) {
+    state.gameMode = 1;
+    fillRow(20);
+    ASSERT_TRUE(state.well.landed.pushBack(cubeAt(4, 18)));
+    freezePiece(11, 1);
+    state.scoreBonus = {true, 4, 19, 0};
+    tickAt(1.0f);  // row 20 clears and the cube above sinks onto the bonus cell
+    ASSERT_TRUE(state.well.isOccupied(4, 19));
+    EXPECT_TRUE(state.scoreBonus.active);
+    tickAt(10.5f);
+    EXPECT_TRUE(state.scoreBonus.active);
+    tickAt(11.0f);
+    EXPECT_FALSE(state.scoreBonus.active);
+    EXPECT_EQ(audio.count(kSoundGetBonus), 0);
+}
+
 TEST_F(Progress, ScoreBonusPickedUpByAnyPieceCubeGivesFiveHundred) {
     state.gameMode = 1;
     freezePiece(5, 19);

@@ -14,6 +14,7 @@ namespace {
 class RecordingSoundDevice : public SoundDevice {
 public:
     bool opens = true;
+    bool tracksOpen = true;
     std::vector<std::string> calls;
     std::vector<int> loadedSlots;
     bool open() override { return opens; }
@@ -29,7 +30,7 @@ public:
     void closeMusic() override { calls.push_back("close"); }
     bool openMusic(const std::string& file) override {
         calls.push_back("open " + file);
-        return true;
+        return tracksOpen;
     }
     void playMusic() override { calls.push_back("play"); }
 };
@@ -114,6 +115,22 @@ TEST(SoundSystem, RestartPicksTrackForScreen) {
         EXPECT_EQ(device.calls.at(device.calls.size() - 2),
                   "open Sound/music_" + std::to_string(track) + ".mid");
     }
+}
+
+TEST(SoundSystem, TrackThatFailsToOpenStaysSilentUntilTheNextRestart) {
+    RecordingSoundDevice device;
+    Screen screen = Screen::MainMenu;
+    int musicOn = 1;
+    Random random;
+    SoundSystem sound(device, screen, musicOn, random);
+    device.tracksOpen = false;
+    sound.restartMusic();
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"stop", "close", "open Sound/music_m.mid"}));
+    device.tracksOpen = true;
+    device.calls.clear();
+    sound.restartMusic();
+    EXPECT_EQ(device.calls,
+              (std::vector<std::string>{"stop", "close", "open Sound/music_m.mid", "play"}));
 }
 
 TEST(SoundSystem, MusicOffRestartsNothingAndDrawsNothing) {
