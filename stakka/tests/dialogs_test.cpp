@@ -98,6 +98,11 @@ QString TextOf(QWidget& dialog, int id) {
     return Control<QLineEdit>(dialog, id)->text();
 }
 
+void ExpectCaption(const QWidget& dialog, int resource_id, const char* caption) {
+    EXPECT_EQ(dialog.windowTitle(), caption);
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("dialog_%1").arg(resource_id));
+}
+
 void Click(QWidget& dialog, int id) {
     Control<QPushButton>(dialog, id)->click();
 }
@@ -243,7 +248,7 @@ TEST(GameSpeedDialog, OkStoresTheFieldsAndSendsTheSettings) {
     ConnectedGame connected;
     GameSettings& settings = connected.game.settings;
     ModalScript<GameSpeedDialog> script([](GameSpeedDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "Game Speed");
+        ExpectCaption(dialog, kDialogGameSpeed, "Game Speed");
         EXPECT_EQ(ComboOf(dialog, kSpeedInitialCombo), "1000  ");
         EXPECT_EQ(ComboOf(dialog, kSpeedFinalCombo), "100  ");
         EXPECT_EQ(TextOf(dialog, kSpeedPiecesEdit), "20");
@@ -298,7 +303,7 @@ TEST(LevelDialog, OutOfRangeRowsKeepTheirValueWhileTheChecksAreTaken) {
     GameSettings& settings = connected.game.settings;
     settings.level_start = 3;
     ModalScript<LevelDialog> script([](LevelDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "Level Configuration");
+        ExpectCaption(dialog, kDialogLevel, "Level Configuration");
         EXPECT_EQ(ComboOf(dialog, kLevelStartCombo), "3  ");
         EXPECT_EQ(ComboOf(dialog, kLevelRowsCombo), "10  ");
         EXPECT_EQ(ComboOf(dialog, kLevelFreeCombo), "5  ");
@@ -326,7 +331,7 @@ TEST(PenaltyDialog, OkOnOneSideChangesThePeerAtOnce) {
     local.SetLink(kServerSendLink, &link);
     local.SetNetworkState(1, kRoleServer);
     ModalScript<PenaltyDialog> script([](PenaltyDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "Penalty Settings");
+        ExpectCaption(dialog, kDialogPenalty, "Penalty Settings");
         EXPECT_EQ(ComboOf(dialog, kPenaltyFreeCombo), "2  ");
         EXPECT_TRUE(Control<QCheckBox>(dialog, kPenaltyUsePenalties)->isChecked());
         SetCombo(dialog, kPenaltyFreeCombo, "6");
@@ -394,7 +399,7 @@ TEST(OptionDialogs, OnlyOkChangesAnything) {
 TEST(NetworkSettingsDialog, StoresAddressAndPortsAsEntered) {
     Game game;
     ModalScript<NetworkSettingsDialog> script([](NetworkSettingsDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "TCP/IP Configuation");
+        ExpectCaption(dialog, kDialogNetworkSettings, "TCP/IP Configuation");
         EXPECT_EQ(TextOf(dialog, kNetServerPortEdit), "5150");
         EXPECT_EQ(TextOf(dialog, kNetClientPortEdit), "5150");
         EXPECT_EQ(TextOf(dialog, kNetAddressEdit), "127.0.0.1");
@@ -456,7 +461,7 @@ TEST(KeyboardDialog, ShowsTheNamesOfTheBoundKeys) {
     keys.sets[kKeySetPlayer1][kActionDown] = {0, 0};       // unbound
     keys.sets[kKeySetPlayer2][kActionLeft] = {200, 0x55};  // a key without a name
     KeyboardDialog dialog(keys);
-    EXPECT_EQ(dialog.windowTitle(), "Keyboard Configuration");
+    ExpectCaption(dialog, kDialogKeyboard, "Keyboard Configuration");
     const struct {
         int id;
         const char* name;
@@ -565,7 +570,7 @@ TEST(NewHighScoreDialog, ShowsTheResultAndFeedsTheTypedNameIntoTheTable) {
     Game game(nullptr, &ports);
     game.high_scores.entries[0] = {500, 9, 40, "Best"};
     ModalScript<NewHighScoreDialog> script([](NewHighScoreDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "New High Score!");
+        ExpectCaption(dialog, kDialogNewHighScore, "New High Score!");
         const std::pair<int, const char*> shown[] = {{kNewScorePlayer, "2"},  {kNewScoreRank, "2"},
                                                      {kNewScoreScore, "150"}, {kNewScoreRows, "3"},
                                                      {kNewScorePieces, "21"}, {kNewScoreName, ""}};
@@ -659,7 +664,7 @@ HighScoreTable SampleTable() {
 TEST(HighScoresDialog, ShowsEveryRowAndCounter) {
     HighScoreTable table = SampleTable();
     HighScoresDialog dialog(table);
-    EXPECT_EQ(dialog.windowTitle(), "High Scores");
+    ExpectCaption(dialog, kDialogHighScores, "High Scores");
     EXPECT_EQ(TextOf(dialog, kHighScoreNameIds[0]), "P0");
     EXPECT_EQ(TextOf(dialog, kHighScoreScoreIds[3]), "700");
     EXPECT_EQ(TextOf(dialog, kHighScoreRowsIds[3]), "13");

@@ -12,6 +12,11 @@ QString ControlName(int id) {
     return QStringLiteral("control_%1").arg(id);
 }
 
+void SetCaption(QDialog* dialog, int resource_id, const QString& caption) {
+    dialog->setWindowTitle(caption);
+    dialog->setObjectName(QStringLiteral("dialog_%1").arg(resource_id));
+}
+
 QComboBox* NumberCombo(int id, const QStringList& items, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(ControlName(id));

@@ -15,6 +15,9 @@
 // The object name a control with this id gets: "control_<id>".
 QString ControlName(int id);
 
+// The dialog's caption; its object name "dialog_<id>" carries its resource id.
+void SetCaption(QDialog* dialog, int resource_id, const QString& caption);
+
 // A combo box with `items` that also takes typed text, named by its id.
 QComboBox* NumberCombo(int id, const QStringList& items, QWidget* parent);
 // The numbers from..to in `step`, as list items ("5", "10", ...); step may be negative.

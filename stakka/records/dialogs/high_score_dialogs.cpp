@@ -44,7 +44,7 @@ void ShowName(QLabel* label, const std::string& name, int width) {
 NewHighScoreDialog::NewHighScoreDialog(int player, int rank, int score, int rows, int pieces,
                                        QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("New High Score!"));
+    SetCaption(this, kDialogNewHighScore, QStringLiteral("New High Score!"));
     auto* icon = new QLabel(this);
     icon->setPixmap(QApplication::windowIcon().pixmap(kIconSize, kIconSize));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
@@ -80,7 +80,7 @@ std::string NewHighScoreDialog::Name() const {
 
 HighScoresDialog::HighScoresDialog(HighScoreTable& table, QWidget* parent)
     : QDialog(parent), table_(table) {
-    setWindowTitle(QStringLiteral("High Scores"));
+    SetCaption(this, kDialogHighScores, QStringLiteral("High Scores"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CreateTable());
     layout->addWidget(CreateCounters());

@@ -85,7 +85,7 @@ void KeyCaptureEdit::focusInEvent(QFocusEvent* event) {
 
 KeyboardDialog::KeyboardDialog(const KeyTable& keys, QWidget* parent)
     : QDialog(parent), keys_(keys) {
-    setWindowTitle(QStringLiteral("Keyboard Configuration"));
+    SetCaption(this, kDialogKeyboard, QStringLiteral("Keyboard Configuration"));
     auto* two_player = new QGroupBox(QStringLiteral("Two Player"), this);
     auto* players = new QHBoxLayout(two_player);
     players->addWidget(

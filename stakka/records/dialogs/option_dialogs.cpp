@@ -68,7 +68,7 @@ QString Text(const QComboBox* combo) {
 
 GameSpeedDialog::GameSpeedDialog(const SpeedFields& fields, QWidget* parent)
     : IntegerExchangeDialog(parent) {
-    setWindowTitle(QStringLiteral("Game Speed"));
+    SetCaption(this, kDialogGameSpeed, QStringLiteral("Game Speed"));
     const QStringList speeds =
         NumberItems(static_cast<int>(kSpeedMsMax), static_cast<int>(kSpeedMsMin),
                     -static_cast<int>(kSpeedMsStep));
@@ -104,7 +104,7 @@ void GameSpeedDialog::accept() {
 }
 
 LevelDialog::LevelDialog(const LevelFields& fields, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Level Configuration"));
+    SetCaption(this, kDialogLevel, QStringLiteral("Level Configuration"));
     start_ = NumberCombo(kLevelStartCombo, NumberItems(0, kLevelStartMax, 1), this);
     start_->setCurrentText(ToQString(fields.start));
     rows_ = NumberCombo(kLevelRowsCombo, NumberItems(kLevelRowsMin, kLevelRowsMax, 5), this);
@@ -133,7 +133,7 @@ LevelFields LevelDialog::Fields() const {
 }
 
 PenaltyDialog::PenaltyDialog(const PenaltyFields& fields, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Penalty Settings"));
+    SetCaption(this, kDialogPenalty, QStringLiteral("Penalty Settings"));
     free_ = NumberCombo(kPenaltyFreeCombo, NumberItems(kFreeMin, kFreeMax, 1), this);
     free_->setCurrentText(ToQString(fields.free_blocks));
     use_penalties_ = IdCheckBox(QStringLiteral("Use penalties"), kPenaltyUsePenalties,
@@ -152,7 +152,7 @@ PenaltyFields PenaltyDialog::Fields() const {
 
 NetworkSettingsDialog::NetworkSettingsDialog(const NetworkFields& fields, QWidget* parent)
     : IntegerExchangeDialog(parent), accepted_(fields) {
-    setWindowTitle(QStringLiteral("TCP/IP Configuation"));
+    SetCaption(this, kDialogNetworkSettings, QStringLiteral("TCP/IP Configuation"));
     server_port_ = NumberEdit(kNetServerPortEdit, fields.server_port, this);
     address_ = IdLineEdit(kNetAddressEdit, this);
     address_->setText(ToQString(fields.client_address));
