@@ -2,10 +2,9 @@
 // program replaces the global allocation functions, so it is a test binary of its own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
+
+#include "allocation_counter.h"
 
 #include "doubles/autopilot.h"
 #include "doubles/recording_audio.h"
@@ -15,102 +14,26 @@
 
 namespace {
 
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* allocateAligned(std::size_t size, std::align_val_t alignment) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
 // Counts the allocations made while it is alive.
 class AllocationWindow {
 public:
-    AllocationWindow() { counting.store(true); }
-    ~AllocationWindow() { counting.store(false); }
+    explicit AllocationWindow(long& total) : total_(total), start_(allocation_counter::count) {}
+    ~AllocationWindow() { total_ += allocation_counter::count - start_; }
     AllocationWindow(const AllocationWindow&) = delete;
     AllocationWindow& operator=(const AllocationWindow&) = delete;
+
+private:
+    long& total_;
+    long start_;
 };
 
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return allocateAligned(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return allocateAligned(size, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-
-namespace {
-
 TEST(NoAllocation, TheCounterSeesAnAllocation) {
-    const long before = allocations.load();
+    long allocations = 0;
     {
-        AllocationWindow window;
+        AllocationWindow window(allocations);
         delete new int(7);
     }
-    EXPECT_EQ(allocations.load() - before, 1);
+    EXPECT_EQ(allocations, 1);
 }
 
 TEST(NoAllocation, TickAndAnimationUpdateAllocateNothingDuringAWholeGame) {
@@ -123,7 +46,7 @@ TEST(NoAllocation, TickAndAnimationUpdateAllocateNothingDuringAWholeGame) {
     state->gameMode = 2;
     startGame(*state, 0.0f);
 
-    const long before = allocations.load();
+    long allocations = 0;
     int frame = 0;
     for (; frame < 600 * 60 && screen == Screen::Playing; ++frame) {
         const float now = static_cast<float>(frame) / 60.0f;
@@ -134,7 +57,7 @@ TEST(NoAllocation, TickAndAnimationUpdateAllocateNothingDuringAWholeGame) {
         }
         const bool wasFalling = state->well.pieceFalling;
         {
-            AllocationWindow window;
+            AllocationWindow window(allocations);
             tick(*state, screen, now, frame < 30 ? 0.0f : 60.0f, keys, audio);
             advanceAnimations(*state);
         }
@@ -142,7 +65,7 @@ TEST(NoAllocation, TickAndAnimationUpdateAllocateNothingDuringAWholeGame) {
             pilot.takeOver(*state, Autopilot::BonusWish::Seek, Autopilot::BonusWish::Seek);
         }
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocations, 0);
     // The game really went through its paths.
     EXPECT_EQ(screen, Screen::GameOver);
     EXPECT_GT(audio.count(kSoundFill), 10);
