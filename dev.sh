@@ -31,11 +31,17 @@ install_packages() {
 
 jobs=$(nproc)
 
-build() { # build DIR [cmake options...]
-  local dir=$1
+build() { # build DIR [cmake options...] [-- target]
+  local dir=$1 target=all
   shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  local options=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" = "--" ]; then target=$2; break; fi
+    options+=("$1")
+    shift
+  done
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+  cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
 run_tests() {
@@ -52,7 +58,7 @@ run_tests() {
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
   build build-tsan -DGAMES_SANITIZE=thread -DGAMES_WITH_UI=OFF -DGAMES_WITH_BENCHMARKS=OFF \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -- games_net_tests
   echo "== network tests under ThreadSanitizer"
   # ThreadSanitizer needs a fixed memory layout on kernels with wide address randomisation.
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
