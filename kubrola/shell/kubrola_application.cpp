@@ -156,6 +156,10 @@ long KubrolaApplication::MsgProc(const WindowMessage& message) {
         case MessageKind::MusicNotify:
             screens_->onMusicNotify(message.param);
             break;
+        case MessageKind::Close:
+            // A place being named when the window closes is kept.
+            screens_->onClose();
+            break;
         default:
             break;
     }

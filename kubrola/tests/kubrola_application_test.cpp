@@ -158,6 +158,16 @@ TEST_F(KubrolaApplicationTest, ExitEntryClosesTheWindowAndTheMusic) {
     EXPECT_EQ(app->device(), nullptr);
 }
 
+TEST_F(KubrolaApplicationTest, ClosingDuringNameEntryKeepsTheNewPlace) {
+    auto app = make();
+    ASSERT_EQ(app->Create(), kAppOk);
+    ScoreBoard& scores = app->records().scores;
+    insertScore(scores, 0, 4321, 0);
+    editName(scores, 0, 'Z');
+    app->MsgProc({MessageKind::Close});
+    EXPECT_EQ(readFile(folder.path() / "scores.dat").substr(0, 9), "Z\r\n4321\r\n");
+}
+
 TEST_F(KubrolaApplicationTest, FramesTickTheGameAndDrawIntoTheDevice) {
     auto app = make();
     ASSERT_EQ(app->Create(), kAppOk);
