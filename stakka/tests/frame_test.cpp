@@ -71,6 +71,65 @@ TEST_F(FrameTest, TheMenuBarHoldsEveryItemInOrder) {
               QStringLiteral("Visit Velmor Software on the World Wide Web."));
 }
 
+struct ItemCase {
+    const char* text;
+    const char* prompt;
+    bool checkable;
+};
+
+TEST_F(FrameTest, EachMenuShowsItsItemsWithTheirPromptsInOrder) {
+    const std::vector<std::pair<QString, std::vector<ItemCase>>> menus = {
+        {"&File",
+         {{"Load Backdrop...", "Modify the current backdrop", false},
+          {"Load Game Backdrop...", "Modify the current game backdrop", false},
+          {"E&xit", "Quit the application; prompts to save documents", false}}},
+        {"&View", {{"Toolbar", "Show or hide the toolbar", true}}},
+        {"&Game",
+         {{"Start", "Start game", false},
+          {"Pause...", "Pause game", true},
+          {"Two Player", "Two player mode", true},
+          {"Start Server", "Start Server (Server Mode)", true},
+          {"Connect to Server", "Connect to Server (Client Mode)", true},
+          {"Network Settings", "Change Network Configuration", false}}},
+        {"&Aids",
+         {{"Preview Piece", "Piece Preview", true},
+          {"Line Up", "Lineup Aid", true},
+          {"Ghost Mode", "Ghost Mode ON/OFF", true}}},
+        {"&Options",
+         {{"Animation", "Animations ON/OFF", true},
+          {"Sound", "Sound ON/OFF", true},
+          {"Highlight", "Highlight Mode ON/OFF", true},
+          {"Speed...", "Game Speed", true},
+          {"Level...", "Game Level", true},
+          {"Penalty...", "Penalty Mode ON/OFF", true},
+          {"Keyboard...", "Modify key configuration", false},
+          {"High Scores", "View High Scores", false}}},
+        {"&Help",
+         {{"Help...", "velmor Duofall32 help", false},
+          {"&About velmor Duofall32...",
+           "Display program information, version number and copyright", false},
+          {"WWW Velmor Software", "Visit Velmor Software on the World Wide Web.", false}}},
+    };
+    const QList<QAction*> bar = frame.menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<qsizetype>(menus.size()));
+    for (size_t m = 0; m < menus.size(); ++m) {
+        EXPECT_EQ(bar[m]->text(), menus[m].first);
+        std::vector<QAction*> items;
+        for (QAction* action : bar[m]->menu()->actions()) {
+            if (!action->isSeparator()) {
+                items.push_back(action);
+            }
+        }
+        ASSERT_EQ(items.size(), menus[m].second.size()) << m;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const ItemCase& item = menus[m].second[i];
+            EXPECT_EQ(items[i]->text(), QString::fromLatin1(item.text));
+            EXPECT_EQ(items[i]->statusTip(), QString::fromLatin1(item.prompt)) << item.text;
+            EXPECT_EQ(items[i]->isCheckable(), item.checkable) << item.text;
+        }
+    }
+}
+
 TEST_F(FrameTest, TheToolBarListsItsButtonsWithSeparatorsAndIcons) {
     const std::vector<int> expected = {kCmdStart,
                                        kCmdPause,
@@ -146,6 +205,7 @@ TEST_F(FrameTest, ShiftUpPausesAndNeverReachesTheGame) {
     EXPECT_EQ(game().settings.paused, 1);
     EXPECT_EQ(game().boards[0].current, before);  // Up is the rotate key, yet nothing turned
     EXPECT_TRUE(frame.isMinimized());
+    EXPECT_EQ(game().boards[0].dirty, 0);  // the paused picture was drawn before it went
     frame.OnMinimisePause();
     EXPECT_FALSE(frame.isMinimized());
     EXPECT_EQ(game().settings.paused, 1);

@@ -68,4 +68,27 @@ TEST(WinKeys, StrayNativeCodesNeverGiveMoreThanNineBitsOfKeyData) {
     }
 }
 
+TEST(WinKeys, AltWithoutCtrlAndF10AreSystemKeys) {
+    const struct {
+        int qt_key;
+        Qt::KeyboardModifiers modifiers;
+        bool system;
+    } cases[] = {
+        {Qt::Key_A, Qt::AltModifier, true},
+        {Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier, true},
+        {Qt::Key_Alt, kNone, true},
+        {Qt::Key_F10, kNone, true},
+        {Qt::Key_F10, Qt::ShiftModifier, true},
+        {Qt::Key_A, Qt::AltModifier | Qt::ControlModifier, false},  // AltGr
+        {Qt::Key_A, Qt::ShiftModifier, false},
+        {Qt::Key_Up, Qt::ControlModifier, false},
+        {Qt::Key_F9, kNone, false},
+        {Qt::Key_Space, kNone, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSystemKey(c.qt_key, c.modifiers), c.system)
+            << c.qt_key << " " << c.modifiers.toInt();
+    }
+}
+
 }  // namespace

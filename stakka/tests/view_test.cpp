@@ -276,6 +276,57 @@ TEST_F(PlayfieldTest, PiecesFromAPeerAtAnyPositionOrColourAreDrawnSafely) {
     EXPECT_EQ(Pixel(image, 290 + 10 + 12 * 5 + 5, 48 + 12 + 5), qRgb(0, 128, 128) & kWhite);
 }
 
+struct BlockCase {
+    int id;
+    QRgb face;
+    QRgb light;  // top and left edge
+    QRgb dark;   // bottom and right edge
+};
+
+TEST(Bitmaps, BlocksAreBevelledSquaresOfTheirColours) {
+    const BlockCase cases[] = {
+        {130, qRgb(0, 128, 128), qRgb(0, 255, 255), qRgb(0, 0, 0)},
+        {132, qRgb(128, 128, 0), qRgb(255, 255, 0), qRgb(0, 0, 0)},
+        {133, qRgb(0, 128, 0), qRgb(0, 255, 0), qRgb(0, 0, 0)},
+        {134, qRgb(128, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 0)},
+        {136, qRgb(128, 0, 128), qRgb(255, 0, 255), qRgb(0, 0, 0)},
+        {137, qRgb(128, 128, 128), qRgb(192, 192, 192), qRgb(0, 0, 0)},
+        {160, qRgb(192, 192, 192), qRgb(255, 255, 255), qRgb(128, 128, 128)},
+    };
+    for (const BlockCase& c : cases) {
+        const QImage image(Bitmaps::ResourcePath(c.id));
+        ASSERT_EQ(image.size(), QSize(12, 12)) << c.id;
+        for (const QPoint at : {QPoint(2, 2), QPoint(5, 5), QPoint(9, 9)}) {
+            EXPECT_EQ(Pixel(image, at.x(), at.y()), c.face & kWhite) << c.id;
+        }
+        for (const QPoint at : {QPoint(5, 0), QPoint(5, 1), QPoint(0, 5), QPoint(1, 5)}) {
+            EXPECT_EQ(Pixel(image, at.x(), at.y()), c.light & kWhite) << c.id;
+        }
+        for (const QPoint at : {QPoint(5, 10), QPoint(5, 11), QPoint(10, 5), QPoint(11, 5)}) {
+            EXPECT_EQ(Pixel(image, at.x(), at.y()), c.dark & kWhite) << c.id;
+        }
+    }
+}
+
+TEST(Bitmaps, PicturesHaveTheSizesTheViewAndDialogsUse) {
+    const std::pair<int, QSize> cases[] = {{kGameBackdropBitmap, QSize(120, 240)},
+                                           {kLogoBitmap, QSize(176, 176)},
+                                           {kBackdropBitmap, QSize(580, 390)},
+                                           {181, QSize(320, 180)}};
+    for (const auto& [id, size] : cases) {
+        EXPECT_EQ(QImage(Bitmaps::ResourcePath(id)).size(), size) << id;
+    }
+    // The well's backdrop is nearly black; the view's backdrop a dark teal.
+    const QImage well = QImage(Bitmaps::ResourcePath(kGameBackdropBitmap)).scaled(1, 1);
+    EXPECT_LT(qGray(well.pixel(0, 0)), 64);
+    const QColor teal = QImage(Bitmaps::ResourcePath(kBackdropBitmap))
+                            .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .pixelColor(0, 0);
+    EXPECT_GT(teal.green(), teal.red() + 20);
+    EXPECT_GT(teal.blue(), teal.red() + 20);
+    EXPECT_LT(teal.value(), 160);
+}
+
 // The real path: key events into the view, through the game, onto the screen.
 class ViewTest : public ::testing::Test {
 protected:
@@ -365,6 +416,25 @@ TEST_F(ViewTest, PausePausesKeysAndPResumes) {
     EXPECT_EQ(game().settings.paused, 0);  // the key does nothing once the game is over
     view.OnCommand(kCmdPause);
     EXPECT_EQ(game().settings.paused, 1);  // the command still does
+}
+
+TEST_F(ViewTest, KeysHeldWithAltNeverReachTheGame) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int moves;
+    } cases[] = {
+        {Qt::Key_Left, Qt::AltModifier, 0},
+        {Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier, 0},
+        {Qt::Key_Left, Qt::AltModifier | Qt::ControlModifier, -1},  // AltGr is a plain key
+        {Qt::Key_Left, Qt::ShiftModifier, -1},
+        {Qt::Key_Right, Qt::ControlModifier, 1},
+    };
+    for (const auto& c : cases) {
+        const int column = game().boards[0].current.column;
+        QTest::keyClick(&view, c.key, c.modifiers);
+        EXPECT_EQ(game().boards[0].current.column, column + c.moves) << c.modifiers.toInt();
+    }
 }
 
 TEST_F(ViewTest, ASharedKeyInATwoPlayerGameMovesOnlyTheLeftPiece) {

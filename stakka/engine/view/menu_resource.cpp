@@ -43,9 +43,9 @@ constexpr auto kOptionsMenu = std::to_array<MenuItem>({
 });
 constexpr auto kHelpMenu = std::to_array<MenuItem>({
     {kCmdHelp, "Help..."},
-    {kCmdWebsite, "WWW Velmor Software"},
-    {0, {}},
     {kCmdAbout, "&About velmor Duofall32..."},
+    {0, {}},
+    {kCmdWebsite, "WWW Velmor Software"},
 });
 
 constexpr auto kMenus = std::to_array<Menu>({

@@ -93,7 +93,7 @@ void CStakkaView::paintEvent(QPaintEvent* event) {
 
 void CStakkaView::keyPressEvent(QKeyEvent* event) {
     const WinKeyPress key = WinKeyFromQt(event->key(), event->modifiers(), event->nativeScanCode());
-    if (key.vk == 0) {
+    if (key.vk == 0 || IsSystemKey(event->key(), event->modifiers())) {
         QWidget::keyPressEvent(event);
         return;
     }

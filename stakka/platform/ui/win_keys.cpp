@@ -302,3 +302,11 @@ WinKeyPress WinKeyFromQt(int qt_key, Qt::KeyboardModifiers modifiers, unsigned n
     const std::optional<int> data = native_data ? native_data : DataFromVk(*vk, keypad);
     return {*vk, data.value_or(0)};
 }
+
+bool IsSystemKey(int qt_key, Qt::KeyboardModifiers modifiers) {
+    if (qt_key == Qt::Key_F10) {
+        return true;
+    }
+    const bool alt = modifiers.testFlag(Qt::AltModifier) || qt_key == Qt::Key_Alt;
+    return alt && !modifiers.testFlag(Qt::ControlModifier);
+}

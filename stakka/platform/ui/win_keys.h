@@ -16,3 +16,8 @@ inline constexpr int kExtendedKeyFlag = 0x100;
 // the platform gives none; then the scan code of a US keyboard is assumed. Unknown keys give
 // vk 0, which matches no binding.
 WinKeyPress WinKeyFromQt(int qt_key, Qt::KeyboardModifiers modifiers, unsigned native_scan_code);
+
+// Whether Windows would deliver the press as a system key (WM_SYSKEYDOWN) rather than as a
+// key-down message: F10, and any key while Alt is held without Ctrl (Ctrl+Alt is AltGr).
+// Such keys work the menu and the window and never reach the game.
+bool IsSystemKey(int qt_key, Qt::KeyboardModifiers modifiers);

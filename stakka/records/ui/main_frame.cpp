@@ -234,6 +234,8 @@ void CMainFrame::OnMinimisePause() {
     for (int b = 0; b < std::clamp(game.settings.num_players, 1, kBoards); ++b) {
         game.boards[b].dirty = 1;
     }
+    // The caption shows even where the window cannot be minimised (no window manager).
+    view_->Repaint(false);
     showMinimized();
 }
 
