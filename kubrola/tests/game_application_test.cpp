@@ -47,6 +47,8 @@ public:
         }
         return false;
     }
+    // Shows the window again, as the end of every device's InitDeviceObjects does.
+    void showAgain() { showMainWindowRestored(); }
     bool sawCommand(int id) const {
         for (const WindowMessage& m : messages) {
             if (m.kind == MessageKind::Command && m.param == id) {
@@ -294,6 +296,17 @@ TEST_F(GameApplicationTest, AltEnterIsTheFullscreenCommandAndNoKeyMessage) {
     sendKey(QEvent::KeyPress, Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
     EXPECT_FALSE(app.fullscreen());
     EXPECT_TRUE(app.mainWindow()->menuBar()->isVisible());
+}
+
+TEST_F(GameApplicationTest, WindowKeepsItsSizeWhenShownAgainAfterAFullscreenRoundTrip) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    sendKey(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier);
+    sendKey(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier);
+    ASSERT_FALSE(app.fullscreen());
+    // The user sizes the window, then a device change shows it again.
+    app.mainWindow()->setGeometry(30, 40, 500, 400);
+    app.showAgain();
+    EXPECT_EQ(app.mainWindow()->geometry(), QRect(30, 40, 500, 400));
 }
 
 }  // namespace

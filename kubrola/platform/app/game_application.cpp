@@ -263,8 +263,10 @@ void GameApplication::applyWindowMode() {
     if (choice_.windowed) {
         mainWindow_->menuBar()->show();
         mainWindow_->showNormal();
+        // Back from fullscreen only: a later showing keeps what the user has made of it since.
         if (windowedGeometry_.isValid()) {
             mainWindow_->setGeometry(windowedGeometry_);
+            windowedGeometry_ = QRect();
         }
         return;
     }
