@@ -197,28 +197,43 @@ int CaptionWidth(const QImage& image, int x0) {
     return first < 0 ? 0 : last - first + 1;
 }
 
-TEST_F(PlayfieldTest, CaptionsNameTheStateOfEachBoard) {
+// Whether the caption over board x0 is as wide as `text` in the view's font.
+bool CaptionReads(const QImage& image, int x0, const char* text) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     font.setBold(true);
-    const QFontMetrics metrics(font);
-    const auto near = [&](int width, const char* text) {
-        const int expected = metrics.boundingRect(QString::fromLatin1(text)).width();
-        return std::abs(width - expected) <= 3;
-    };
+    const int expected = QFontMetrics(font).boundingRect(QString::fromLatin1(text)).width();
+    return std::abs(CaptionWidth(image, x0) - expected) <= 3;
+}
+
+TEST_F(PlayfieldTest, CaptionsNameTheStateOfEachBoard) {
     EXPECT_EQ(CaptionWidth(Paint(), 0), 0);
     game.settings.paused = 1;
-    EXPECT_TRUE(near(CaptionWidth(Paint(), 0), "Paused...")) << CaptionWidth(Paint(), 0);
+    EXPECT_TRUE(CaptionReads(Paint(), 0, "Paused...")) << CaptionWidth(Paint(), 0);
     game.game_over = 1;
-    EXPECT_TRUE(near(CaptionWidth(Paint(), 0), "Game Over"));
+    EXPECT_TRUE(CaptionReads(Paint(), 0, "Game Over"));
 
     SetPlayers(2);
     game.game_over = 1;
     game.boards[0].winner = 0;
     game.boards[1].winner = 1;
     const QImage& two = Paint();
-    EXPECT_TRUE(near(CaptionWidth(two, 0), "Loser"));
-    EXPECT_TRUE(near(CaptionWidth(two, kBoardOffsetX), "Winner"));
+    EXPECT_TRUE(CaptionReads(two, 0, "Loser"));
+    EXPECT_TRUE(CaptionReads(two, kBoardOffsetX, "Winner"));
+}
+
+TEST_F(PlayfieldTest, ANetworkGameShowsThePeersWellAndNamesTheWinner) {
+    game.settings.num_players = 1;  // the local setting; the peer's well shows all the same
+    game.net_connected = 1;
+    game.game_over = 1;
+    game.boards[0].winner = 1;
+    game.boards[1].winner = 0;
+    const QImage& image = Paint(true);
+    EXPECT_EQ(Pixel(image, 297, 100), kWhite);
+    const QImage logo(Bitmaps::ResourcePath(kLogoBitmap));
+    EXPECT_NE(Pixel(image, 340 + 165, 80 + 170), logo.pixel(165, 170) & kWhite);
+    EXPECT_TRUE(CaptionReads(image, 0, "Winner"));
+    EXPECT_TRUE(CaptionReads(image, kBoardOffsetX, "Loser"));
 }
 
 TEST_F(PlayfieldTest, BackdropFilesLoadStretchedAndFallBackWhenUnreadable) {
