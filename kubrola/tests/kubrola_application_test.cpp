@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
@@ -65,6 +68,22 @@ protected:
     void showFailureBox(AppResult result, FailureBox kind) override {
         boxes.push_back({result, kind});
     }
+};
+
+// Stands in for the desktop's program for local files, collecting what it is asked to open.
+class FileOpenings final : public QObject {
+    Q_OBJECT
+
+public:
+    FileOpenings() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FileOpenings() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    FileOpenings(const FileOpenings&) = delete;
+    FileOpenings& operator=(const FileOpenings&) = delete;
+
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
 };
 
 std::string readFile(const std::filesystem::path& path) {
@@ -187,6 +206,22 @@ TEST_F(KubrolaApplicationTest, FramesTickTheGameAndDrawIntoTheDevice) {
     EXPECT_TRUE(app->game().well.pieceFalling);
 }
 
+TEST_F(KubrolaApplicationTest, HelpOpensTheHelpPageOfTheWorkingFolderOnlyWhenItIsThere) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.path().string())));
+    FileOpenings desktop;
+    auto app = make();
+    ASSERT_EQ(app->Create(), kAppOk);
+    app->MsgProc({MessageKind::Command, kCommandHelp});
+    EXPECT_TRUE(desktop.urls.isEmpty());
+    std::ofstream(folder.path() / "help.htm") << "<html></html>";
+    app->MsgProc({MessageKind::Command, kCommandHelp});
+    ASSERT_EQ(desktop.urls.size(), 1);
+    EXPECT_EQ(desktop.urls[0].toLocalFile().toStdString(), (folder.path() / "help.htm").string());
+    EXPECT_TRUE(app->boxes.empty());
+    QDir::setCurrent(previous);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,3 +229,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+#include "kubrola_application_test.moc"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,14 @@ std::vector<Rect> drawnRects(const RecordingDevice& device) {
 
 Vector3 origin(const Matrix& world) {
     return transformCoord({0.0f, 0.0f, 0.0f}, world);
+}
+
+void expectMatrixNear(const Matrix& actual, const Matrix& expected, const std::string& what) {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(actual.m[r][c], expected.m[r][c], 1e-5f) << what << " [" << r << c << "]";
+        }
+    }
 }
 
 class SceneTest : public ::testing::Test {
@@ -339,6 +348,89 @@ TEST_F(SceneTest, PauseAndGameOverSignsHangOverTheWell) {
         EXPECT_EQ(sign.id, meshIds.at(file));
         EXPECT_TRUE(sign.lightOn[1]);
     }
+}
+
+TEST_F(SceneTest, SelectGameAndGameInfoTitlesAndPanelsAt800x600) {
+    game.gameMode = 5;  // no cube pair, nothing else changes
+    render(Screen::SelectGame);
+    std::vector<Rect> rects = drawnRects(device);
+    ASSERT_EQ(rects.size(), 4u);
+    expectRect(rects[0], 160.0f, 15.0f, 480.0f, 90.0f, "select_game.bmp");
+    const char* modes[] = {"classic.bmp", "original.bmp", "crazy.bmp"};
+    for (int r = 0; r < 3; ++r) {
+        expectRect(rects[1 + r], 240.0f, 210.0f + 72.0f * r, 320.0f, 60.0f, modes[r]);
+    }
+
+    const char* lines[] = {"How to play", "", "Keys"};
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(records.gameInfo.gameInfoLines[i].data(), kGameInfoLineChars + 1, "%s",
+                      lines[i]);
+    }
+    records.gameInfo.gameInfoLineCount = 3;
+    render(Screen::GameInfo);
+    rects = drawnRects(device);
+    ASSERT_EQ(rects.size(), 2u);
+    expectRect(rects[0], 160.0f, 15.0f, 480.0f, 90.0f, "game_info.bmp");
+    expectRect(rects[1], 120.0f, 114.0f, 560.0f, 480.0f, "list.bmp");
+    const auto texts = device.callsOf(CallKind::Render3DText);
+    ASSERT_EQ(texts.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(texts[i].text, lines[i]);
+        const Vector3 at = origin(texts[i].world);
+        EXPECT_NEAR(at.y, 23.0f - 3.2f * i, 1e-4f);
+        EXPECT_NEAR(at.z, 95.0f, 1e-4f);
+        EXPECT_EQ(texts[i].material.diffuse, (Color{0.1f, 0.4f, 0.1f, 1.0f}));
+        EXPECT_EQ(texts[i].value, static_cast<int>(kTextFiltered | kTextCentered));
+    }
+}
+
+TEST_F(SceneTest, TitleWellAndBonusModelsStandInPlaceUnderTheirLights) {
+    std::map<std::string, std::uint32_t> meshIds;
+    for (const RecordedCall& call : device.callsOf(CallKind::LoadMesh)) {
+        meshIds[call.text.substr(std::string("Graphics/").size())] = call.id;
+    }
+    auto drawOf = [&](const char* file) {
+        for (const RecordedCall& call : device.callsOf(CallKind::DrawSubset)) {
+            if (call.id == meshIds.at(file)) {
+                return call;
+            }
+        }
+        ADD_FAILURE() << file << " not drawn";
+        return RecordedCall{};
+    };
+    const Matrix title = matrixScaling(0.06f, 0.06f, 0.06f) * matrixRotationX(-kPi / 2.0f);
+    render(Screen::MainMenu, 0.0f);
+    const RecordedCall name1 = drawOf("gamename1.x");
+    const RecordedCall name2 = drawOf("gamename2.x");
+    expectMatrixNear(name1.world, title * matrixTranslation(-3.0f, 9.0f, 25.0f), "gamename1.x");
+    expectMatrixNear(name2.world, title * matrixTranslation(0.0f, 5.0f, 25.0f), "gamename2.x");
+    EXPECT_EQ(name1.ambient, 0x99999999u);
+    EXPECT_EQ(name2.ambient, 0x99999999u);
+    EXPECT_EQ(device.callsOf(CallKind::SetAmbient).back().argb, 0x33333333u);
+
+    game.scoreBonus = BonusObject{true, 3, 5, 0};
+    game.clearAllBonus = BonusObject{true, 8, 12, 0};
+    render(Screen::Paused, 0.0f);
+    const RecordedCall well = drawOf("glass.x");
+    expectMatrixNear(
+        well.world,
+        matrixRotationX(kPi) * matrixRotationY(kPi / 2.0f) * matrixTranslation(-6.6f, 5.8f, 22.0f),
+        "glass.x");
+    EXPECT_TRUE(well.lightOn[0]);
+    EXPECT_TRUE(well.lightOn[1]);
+    EXPECT_FALSE(well.lightOn[2]);
+    for (const char* bonus : {"bonus.x", "bonus2.x"}) {
+        const RecordedCall draw = drawOf(bonus);
+        EXPECT_TRUE(draw.lightOn[1] && draw.lightOn[2]) << bonus;
+    }
+    // Lights 1 and 2 are off again after the bonuses: the sign switches on only light 1.
+    const RecordedCall sign = drawOf("game_pause.x");
+    EXPECT_TRUE(sign.lightOn[1]);
+    EXPECT_FALSE(sign.lightOn[2]);
+    const auto enables = device.callsOf(CallKind::LightEnable);
+    ASSERT_FALSE(enables.empty());
+    EXPECT_EQ(enables.back().index, 1);
+    EXPECT_EQ(enables.back().value, 0);
 }
 
 }  // namespace
