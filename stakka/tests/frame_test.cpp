@@ -39,7 +39,7 @@ protected:
 
 TEST_F(FrameTest, TitleSizeAndFrameStyleAreFixed) {
     EXPECT_EQ(frame.windowTitle(), QStringLiteral(" velmor Duofall32 v2.51"));
-    EXPECT_EQ(frame.size(), QSize(580, 428));
+    EXPECT_EQ(frame.frameGeometry().size(), QSize(580, 428));  // the frame included
     EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
     EXPECT_FALSE(frame.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(frame.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "engine/view/command_ids.h"
@@ -267,8 +268,29 @@ bool CMainFrame::event(QEvent* event) {
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    FitOuterSize();
     // Without a window manager nothing enforces the fixed size hint: put the size back.
-    if (size() != QSize(kFrameWidth, kFrameHeight) && !isMinimized()) {
-        QTimer::singleShot(0, this, [this] { resize(kFrameWidth, kFrameHeight); });
+    if (size() != minimumSize() && !isMinimized()) {
+        QTimer::singleShot(0, this, [this] { resize(minimumSize()); });
+    }
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    FitOuterSize();
+}
+
+void CMainFrame::FitOuterSize() {
+    // The fixed size includes the window manager's frame, whose size is known only once the
+    // window has been framed.
+    const QWindow* window = windowHandle();
+    if (window == nullptr || isMinimized()) {
+        return;
+    }
+    const QMargins frame = window->frameMargins();
+    const QSize inner(kFrameWidth - frame.left() - frame.right(),
+                      kFrameHeight - frame.top() - frame.bottom());
+    if (inner.width() > 0 && inner.height() > 0 && inner != minimumSize()) {
+        setFixedSize(inner);
     }
 }

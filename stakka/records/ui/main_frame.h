@@ -41,6 +41,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CreateActions();
@@ -49,6 +50,8 @@ private:
     void CreateStatusBar();
     void CreateAccelerators();
     QAction* AddCommand(int command, const QString& text, bool checkable);
+    // Keeps the outer size, frame included, at 580 x 428.
+    void FitOuterSize();
 
     Shell& shell_;
     CStakkaView* view_;
