@@ -16,17 +16,59 @@ constexpr float kClearFlight = 20.0f;
 constexpr float kBonusLift = 0.55f;
 constexpr float kBonusSpin = 2.0f;
 
-int drawCube(Device& device, const CubeModels& cubeModels, int colour, const Matrix& world) {
-    const int result = device.setTransform(TransformKind::World, world);
-    if (result < 0) {
-        return result;
+// The cubes of one draw grouped by colour, each group in the order the cubes were added, so
+// every colour is drawn as one batch. Fixed capacity: a frame allocates nothing. Cubes are
+// counted first, then placed; a stray colour is skipped rather than read past the models.
+class CubeBatches {
+public:
+    void count(int colour) {
+        if (isCubeColour(colour)) {
+            ++sizes_[static_cast<std::size_t>(colour)];
+        }
     }
-    // A stray colour is skipped rather than read past the models.
-    if (isCubeColour(colour)) {
-        drawModel(device, cubeModels[static_cast<std::size_t>(colour)]);
+
+    // Called once, after every count and before the first place.
+    void layOut() {
+        int next = 0;
+        for (std::size_t c = 0; c < kCubeColours; ++c) {
+            starts_[c] = next;
+            next += sizes_[c];
+            placed_[c] = 0;
+        }
     }
-    return kDeviceOk;
-}
+
+    void place(int colour, const Matrix& world) {
+        if (!isCubeColour(colour)) {
+            return;
+        }
+        const auto c = static_cast<std::size_t>(colour);
+        if (placed_[c] < sizes_[c]) {
+            worlds_[static_cast<std::size_t>(starts_[c] + placed_[c]++)] = world;
+        }
+    }
+
+    // One batched model draw per colour, colour 0 first; the first failure stops the drawing.
+    int draw(Device& device, const CubeModels& cubeModels) const {
+        for (std::size_t c = 0; c < kCubeColours; ++c) {
+            const int result =
+                drawModelInstances(device, cubeModels[c], worlds_.data() + starts_[c], placed_[c]);
+            if (result < 0) {
+                return result;
+            }
+        }
+        return kDeviceOk;
+    }
+
+private:
+    // The piece and a full well; the clearing list holds no more than a full well.
+    static constexpr std::size_t kCapacity = kPieceCubes + kLandedCapacity;
+    static_assert(kClearingCapacity <= kCapacity);
+
+    std::array<Matrix, kCapacity> worlds_;
+    std::array<int, kCubeColours> sizes_{};
+    std::array<int, kCubeColours> starts_{};
+    std::array<int, kCubeColours> placed_{};
+};
 
 // A piece cube: its offset from cube 0 (y up), the running animations about cube 0, then cube
 // 0's cell. The turn starts a quarter turn counter-clockwise and ends in the new orientation.
@@ -65,22 +107,25 @@ Vector3 cellCentre(int column, int row) {
 int drawWellCubes(Device& device, GameState& game, const CubeModels& cubeModels) {
     advanceAnimations(game);
     const Well& well = game.well;
+    CubeBatches batches;
     if (well.pieceFalling) {
         for (const Cell& cell : well.piece) {
-            const int result =
-                drawCube(device, cubeModels, cell.colour, pieceCubeWorld(cell, well.piece[0]));
-            if (result < 0) {
-                return result;
-            }
+            batches.count(cell.colour);
         }
     }
     for (const Cell& cell : well.landed) {
-        const int result = drawCube(device, cubeModels, cell.colour, landedCubeWorld(cell));
-        if (result < 0) {
-            return result;
+        batches.count(cell.colour);
+    }
+    batches.layOut();
+    if (well.pieceFalling) {
+        for (const Cell& cell : well.piece) {
+            batches.place(cell.colour, pieceCubeWorld(cell, well.piece[0]));
         }
     }
-    return kDeviceOk;
+    for (const Cell& cell : well.landed) {
+        batches.place(cell.colour, landedCubeWorld(cell));
+    }
+    return batches.draw(device, cubeModels);
 }
 
 void drawClearingEffect(Device& device, const GameState& game, const CubeModels& cubeModels) {
@@ -92,11 +137,16 @@ void drawClearingEffect(Device& device, const GameState& game, const CubeModels&
     }
     const float down = kClearFlight * (1.0f - std::cos(p));
     const float toward = kClearFlight * std::sin(p);
+    CubeBatches batches;
+    for (const Cell& cell : well.clearing) {
+        batches.count(cell.colour);
+    }
+    batches.layOut();
     for (const Cell& cell : well.clearing) {
         const Vector3 centre = cellCentre(cell.column, cell.row);
-        drawCube(device, cubeModels, cell.colour,
-                 matrixTranslation(centre.x, centre.y - down, centre.z - toward));
+        batches.place(cell.colour, matrixTranslation(centre.x, centre.y - down, centre.z - toward));
     }
+    batches.draw(device, cubeModels);
 }
 
 void drawFigure(Device& device, const CubeModels& cubeModels, int kind, int colour,
@@ -116,11 +166,17 @@ void drawFigure(Device& device, const CubeModels& cubeModels, int kind, int colo
     }
     turn = turn * matrixTranslation(position.x, position.y, position.z);
     // Table offsets grow downward; used with y up, the unturned figure is mirrored vertically.
-    for (const CellOffset& offset : pieceShape(kind)) {
-        const Matrix world =
-            matrixTranslation(static_cast<float>(offset.dx), static_cast<float>(offset.dy), 0.0f) *
-            turn;
-        drawCube(device, cubeModels, colour, world);
+    const PieceShape& shape = pieceShape(kind);
+    std::array<Matrix, kPieceCubes> worlds;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        worlds[i] = matrixTranslation(static_cast<float>(shape[i].dx),
+                                      static_cast<float>(shape[i].dy), 0.0f) *
+                    turn;
+    }
+    // A stray colour is skipped rather than read past the models.
+    if (isCubeColour(colour)) {
+        drawModelInstances(device, cubeModels[static_cast<std::size_t>(colour)], worlds.data(),
+                           kPieceCubes);
     }
 }
 

@@ -8,6 +8,8 @@
 
 // Drawing of every cube of the game and of the two bonus objects. A cube of colour n is drawn
 // with cubeModels[n] under a world transform made in row-vector order (in A * B, A acts first).
+// The cubes of one call are drawn as one batch per colour (colour 0 first, list order within a
+// colour): they are opaque and depth-tested, so the order between colours does not show.
 
 using CubeModels = std::array<MeshModel, kCubeColours>;
 
@@ -17,8 +19,8 @@ Vector3 cellCentre(int column, int row);
 
 // Advances every running animation by one frame (the vanishing effect's included), then draws
 // the falling piece, when there is one, and every landed cube. Runs once per frame on the game
-// screens, before drawClearingEffect. Returns the first failure of setting a transform, which
-// stops the drawing.
+// screens, before drawClearingEffect. Returns the first failure of setting a cube's world
+// transform, which stops the drawing.
 int drawWellCubes(Device& device, GameState& game, const CubeModels& cubeModels);
 
 // Draws the cubes of cleared rows flying toward the viewer and down, at the progress that

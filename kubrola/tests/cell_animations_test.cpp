@@ -32,11 +32,12 @@ protected:
         device_.calls.clear();
     }
 
-    // Every cube drawn since the last call, in order, with its colour found by its model.
+    // Every cube drawn since the last call, in order (each instance of a batch in turn), with
+    // its colour found by its model.
     std::vector<DrawnCube> drawn() {
         std::vector<DrawnCube> result;
         for (const RecordedCall& call : device_.calls) {
-            if (call.kind != CallKind::DrawSubset) {
+            if (call.kind != CallKind::DrawSubset && call.kind != CallKind::DrawSubsetInstances) {
                 continue;
             }
             DrawnCube cube;
@@ -45,9 +46,13 @@ protected:
                     cube.colour = colour;
                 }
             }
-            cube.world = call.world;
-            cube.at = transformCoord({}, call.world);
-            result.push_back(cube);
+            const std::vector<Matrix> worlds =
+                call.kind == CallKind::DrawSubset ? std::vector<Matrix>{call.world} : call.worlds;
+            for (const Matrix& world : worlds) {
+                cube.world = world;
+                cube.at = transformCoord({}, world);
+                result.push_back(cube);
+            }
         }
         device_.calls.clear();
         return result;
@@ -110,6 +115,48 @@ TEST_F(CellAnimationsTest, LandedCubesAreDrawnAtTheirCellsWithTheirColour) {
     EXPECT_EQ(cubes[0].colour, 0);
     expectNear(cubes[1].at, {5.5f, 9.5f, 22});
     EXPECT_EQ(cubes[1].colour, 6);
+}
+
+TEST_F(CellAnimationsTest, AFullWellIsDrawnAsOneBatchPerColourWithEveryCubeOnce) {
+    for (int row = 1; row <= kWellRows; ++row) {
+        for (int column = 1; column <= kWellColumns; ++column) {
+            game_.well.landed.pushBack(cell(column, row, (row * 5 + column) % kCubeColours));
+        }
+    }
+    placePiece();
+    ASSERT_EQ(drawWellCubes(device_, game_, cubes_), kDeviceOk);
+    EXPECT_EQ(device_.callsOf(CallKind::DrawSubset).size(), 0u);
+    const auto batches = device_.callsOf(CallKind::DrawSubsetInstances);
+    ASSERT_EQ(batches.size(), static_cast<std::size_t>(kCubeColours));
+    for (const RecordedCall& batch : batches) {
+        EXPECT_EQ(batch.world, Matrix{}) << "the world transform state is left alone";
+    }
+    const auto cubes = drawn();
+    ASSERT_EQ(cubes.size(), kLandedCapacity + kPieceCubes);
+    // Each landed cell once, at its centre and with its own colour; the piece cubes first in
+    // their colour's batch, in piece order.
+    int seen[kWellRows + 1][kWellColumns + 1] = {};
+    int pieceSeen = 0;
+    for (const DrawnCube& cube : cubes) {
+        const int column = static_cast<int>(std::lround(cube.at.x + 6.5f));
+        const int row = static_cast<int>(std::lround(10.5f - cube.at.y));
+        ASSERT_TRUE(column >= 1 && column <= kWellColumns && row >= 1 && row <= kWellRows);
+        expectNear(cube.at, cellCentre(column, row));
+        if (cube.colour == 3 && pieceSeen < kPieceCubes) {
+            const Cell& piece = game_.well.piece[pieceSeen++];
+            EXPECT_EQ(column, piece.column);
+            EXPECT_EQ(row, piece.row);
+            continue;
+        }
+        EXPECT_EQ(cube.colour, (row * 5 + column) % kCubeColours);
+        ++seen[row][column];
+    }
+    EXPECT_EQ(pieceSeen, kPieceCubes);
+    for (int row = 1; row <= kWellRows; ++row) {
+        for (int column = 1; column <= kWellColumns; ++column) {
+            EXPECT_EQ(seen[row][column], 1) << column << "," << row;
+        }
+    }
 }
 
 TEST_F(CellAnimationsTest, AnimationsLastTheirFrameCountsAtSixtyFramesPerSecond) {

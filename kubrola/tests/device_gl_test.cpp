@@ -66,6 +66,8 @@ protected:
         // Handles go before the device that made them, the device before its context.
         model_ = MeshModel{};
         screenBuffer_.reset();
+        planeVertices_.reset();
+        planeIndices_.reset();
         device_.reset();
         fbo_.reset();
         if (context_) {
@@ -128,6 +130,27 @@ protected:
         ASSERT_EQ(device_->drawTriangleStrip(screenBuffer_, 2), kDeviceOk);
     }
 
+    // The backdrop plane's square (unit size in z = 0, through its index list) in argb with u
+    // running 0..uEnd, drawn unlit under world with the camera of useCamera.
+    void drawPlane(std::uint32_t argb, float uEnd, const Matrix& world, const Texture* texture) {
+        if (!planeVertices_) {
+            planeVertices_ = device_->createVertexBuffer(VertexFormat::Plane, 4);
+            planeIndices_ = device_->createIndexBuffer(6);
+        }
+        const PlaneVertex plane[4] = {{-0.5f, -0.5f, 0, argb, 0, 1},
+                                      {0.5f, -0.5f, 0, argb, uEnd, 1},
+                                      {-0.5f, 0.5f, 0, argb, 0, 0},
+                                      {0.5f, 0.5f, 0, argb, uEnd, 0}};
+        const std::uint16_t order[6] = {2, 3, 0, 1, 0, 3};
+        ASSERT_EQ(device_->writeVertices(planeVertices_, plane, 4), kDeviceOk);
+        ASSERT_EQ(device_->writeIndices(planeIndices_, order, 6), kDeviceOk);
+        useCamera();
+        device_->setLighting(false);
+        device_->setTexture(0, texture);
+        device_->setTransform(TransformKind::World, world);
+        ASSERT_EQ(device_->drawIndexedTriangles(planeVertices_, planeIndices_, 2), kDeviceOk);
+    }
+
     QImage frame() {
         device_->endScene();
         return fbo_->toImage().convertToFormat(QImage::Format_RGB32);
@@ -139,6 +162,8 @@ protected:
     std::unique_ptr<QOpenGLFramebufferObject> fbo_;
     std::unique_ptr<GlDevice> device_;
     VertexBuffer screenBuffer_;
+    VertexBuffer planeVertices_;
+    IndexBuffer planeIndices_;
     MeshModel model_;
     TempFolder temp_;
     const fs::path& folder_ = temp_.path();
@@ -317,6 +342,89 @@ TEST_F(GlDeviceTest, EachSubsetDrawsWithItsOwnMaterial) {
     expectPixel(image, kWidth / 2 + 14, kHeight / 2, qRgb(0, 0, 255));
 }
 
+TEST_F(GlDeviceTest, InstancedDrawMatchesOneDrawPerWorldPixelForPixel) {
+    writePicture("cube.bmp", 2, 2,
+                 [](int x, int y) { return x == y ? qRgb(255, 200, 40) : qRgb(60, 120, 255); });
+    const fs::path path = folder_ / "cube.x";
+    writeFile(path, cubeModel(XMaterial{1, 1, 1, 1, 12, "cube.bmp"}));
+    ASSERT_EQ(loadModel(*device_, model_, path.string(), folder_.string()), kDeviceOk);
+    model_.materials[0].specular = Color{0.6f, 0.6f, 0.6f, 1};
+    useCamera();
+    Light light;
+    light.diffuse = Color{0.9f, 0.8f, 0.7f, 1};
+    light.specular = Color{1, 1, 1, 1};
+    light.direction = Vector3{-1, -1, 1};
+    device_->setLight(0, light);
+    device_->lightEnable(0, true);
+    device_->setAmbient(0x33333333u);
+    device_->setSpecularEnable(true);
+    device_->setTextureFilter(0, FilterKind::Min, TextureFilter::Linear);
+    device_->setTextureFilter(0, FilterKind::Mag, TextureFilter::Linear);
+    // More cubes than one upload holds, turned and squashed so every normal needs its own
+    // world's inverse, spread over the whole picture.
+    std::vector<Matrix> worlds;
+    for (int i = 0; i < 300; ++i) {
+        const float x = static_cast<float>(i % 20) - 9.5f;
+        const float y = static_cast<float>(i / 20) - 7.0f;
+        worlds.push_back(matrixScaling(0.5f, 0.3f + 0.002f * i, 0.6f) * matrixRotationX(0.05f * i) *
+                         matrixRotationY(0.7f + 0.03f * i) * matrixTranslation(x, y, 22.0f));
+    }
+    const Matrix before = matrixTranslation(3, 4, 5);
+    device_->setTransform(TransformKind::World, before);
+
+    ASSERT_EQ(drawModelInstances(*device_, model_, worlds.data(), static_cast<int>(worlds.size())),
+              kDeviceOk);
+    EXPECT_EQ(device_->transform(TransformKind::World), before);
+    const QImage batched = frame();
+    device_->beginScene();
+    device_->clear(0xFF000000u, 1.0f);
+    for (const Matrix& world : worlds) {
+        device_->setTransform(TransformKind::World, world);
+        drawModel(*device_, model_);
+    }
+    const QImage single = frame();
+
+    EXPECT_GT(litArea(single).width(), kWidth / 2);
+    EXPECT_GT(litArea(single).height(), kHeight / 2);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            differing += batched.pixel(x, y) != single.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(GlDeviceTest, ScreenRectangleEdgesClampWhileMovingPlanesRepeat) {
+    // Top row red, bottom row blue: wrapping would bleed one into the other at the edges.
+    const std::string path = writePicture(
+        "rows.bmp", 2, 2, [](int, int y) { return y == 0 ? qRgb(255, 0, 0) : qRgb(0, 0, 255); });
+    Texture rows = device_->loadTexture(path);
+    ASSERT_TRUE(rows);
+    device_->setTextureFilter(0, FilterKind::Min, TextureFilter::Linear);
+    device_->setTextureFilter(0, FilterKind::Mag, TextureFilter::Linear);
+    drawScreenRect(0, 0, 40, 40, 0.0f, 0xFFFFFFFFu, &rows);
+    // A plane whose u runs to 2 shows a left-red, right-green picture twice across.
+    const std::string halves = writePicture(
+        "halves.bmp", 2, 1, [](int x, int) { return x == 0 ? qRgb(255, 0, 0) : qRgb(0, 255, 0); });
+    Texture twice = device_->loadTexture(halves);
+    ASSERT_TRUE(twice);
+    device_->setTextureFilter(0, FilterKind::Min, TextureFilter::Point);
+    device_->setTextureFilter(0, FilterKind::Mag, TextureFilter::Point);
+    drawPlane(0xFFFFFFFFu, 2, matrixScaling(8, 2, 1) * matrixTranslation(0, -2, 0), &twice);
+
+    const QImage image = frame();
+    expectPixel(image, 20, 0, qRgb(255, 0, 0), 1);
+    expectPixel(image, 20, 39, qRgb(0, 0, 255), 1);
+    const QRect box = litArea(image.copy(0, 50, kWidth, kHeight - 50)).translated(0, 50);
+    ASSERT_GT(box.width(), 40);
+    const int y = box.center().y();
+    const QRgb quarters[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)};
+    for (int q = 0; q < 4; ++q) {
+        expectPixel(image, box.left() + box.width() * (2 * q + 1) / 8, y, quarters[q], 0);
+    }
+}
+
 TEST_F(GlDeviceTest, FacesWoundAgainstTheViewerAreCulled) {
     loadQuad({XMaterial{}}, true);
     useCamera();
@@ -352,20 +460,7 @@ TEST_F(GlDeviceTest, ProjectionDepthKeepsNearGeometryInFrontAndClipsAtTheNearPla
 }
 
 TEST_F(GlDeviceTest, PlaneVerticesDrawUnlitInTheirColourThroughTheIndexList) {
-    VertexBuffer vertices = device_->createVertexBuffer(VertexFormat::Plane, 4);
-    IndexBuffer indices = device_->createIndexBuffer(6);
-    const PlaneVertex plane[4] = {{-0.5f, -0.5f, 0, 0xFF00FF00u, 0, 1},
-                                  {0.5f, -0.5f, 0, 0xFF00FF00u, 1, 1},
-                                  {-0.5f, 0.5f, 0, 0xFF00FF00u, 0, 0},
-                                  {0.5f, 0.5f, 0, 0xFF00FF00u, 1, 0}};
-    const std::uint16_t order[6] = {2, 3, 0, 1, 0, 3};
-    ASSERT_EQ(device_->writeVertices(vertices, plane, 4), kDeviceOk);
-    ASSERT_EQ(device_->writeIndices(indices, order, 6), kDeviceOk);
-    useCamera();
-    device_->setLighting(false);
-    device_->setTexture(0, nullptr);
-    device_->setTransform(TransformKind::World, matrixScaling(2, 2, 1));
-    ASSERT_EQ(device_->drawIndexedTriangles(vertices, indices, 2), kDeviceOk);
+    drawPlane(0xFF00FF00u, 1, matrixScaling(2, 2, 1), nullptr);
     const QImage image = frame();
     expectPixel(image, kWidth / 2, kHeight / 2, qRgb(0, 255, 0), 0);
     const QRect box = litArea(image);
@@ -515,6 +610,12 @@ TEST_F(GlDeviceTest, CallsWithStaleOrMismatchedResourcesFailWithoutDrawing) {
     loadQuad({XMaterial{}});
     EXPECT_LT(device_->drawSubset(model_.mesh, 1), 0);
     EXPECT_LT(device_->drawSubset(model_.mesh, -1), 0);
+    const Matrix worlds[2];
+    EXPECT_LT(device_->drawSubsetInstances(model_.mesh, 1, worlds, 2), 0);
+    EXPECT_LT(device_->drawSubsetInstances(model_.mesh, 0, worlds, -1), 0);
+    EXPECT_LT(device_->drawSubsetInstances(model_.mesh, 0, nullptr, 2), 0);
+    EXPECT_LT(device_->drawSubsetInstances(Mesh{}, 0, worlds, 2), 0);
+    EXPECT_EQ(device_->drawSubsetInstances(model_.mesh, 0, worlds, 0), kDeviceOk);
     Font font = device_->createFont("Courier", 18, true);
     EXPECT_EQ(device_->render3DText(font, nullptr, 0), kDeviceOk);
     EXPECT_EQ(device_->render3DText(font, "\x01\xff\n", 0), kDeviceOk);
@@ -537,6 +638,7 @@ TEST_F(GlDeviceTest, DrawingAFrameAllocatesNothing) {
     useCamera();
     useFrontLight();
     drawScreenRect(0, 0, 10, 10, 0.0f, 0xFFFFFFFFu, nullptr);  // creates the buffer up front
+    std::vector<Matrix> worlds(300, matrixTranslation(0, 0, 5));
 
     auto drawFrame = [&]() {
         device_->beginScene();
@@ -547,6 +649,7 @@ TEST_F(GlDeviceTest, DrawingAFrameAllocatesNothing) {
             device_->setTransform(TransformKind::World, matrixTranslation(0.1f * i, 0, 5));
             drawModel(*device_, model_);
         }
+        drawModelInstances(*device_, model_, worlds.data(), static_cast<int>(worlds.size()));
         device_->render3DText(font, "1234567890 1234567890 1234567890 1234567890 1234567890",
                               kTextCentered | kTextFiltered);
         drawScreenRect(0, 0, 10, 10, 0.0f, 0xFFFFFFFFu, &model_.textures[0]);

@@ -15,6 +15,13 @@ MeshSubset subset(Color diffuse, const std::string& texture) {
     return s;
 }
 
+// A model of a textured red subset and an untextured green one; the calls are cleared after.
+void loadTwoSubsets(RecordingDevice& device, MeshModel& model) {
+    device.meshSubsets = {subset({1, 0, 0, 1}, "a.bmp"), subset({0, 1, 0, 1}, "")};
+    ASSERT_EQ(loadModel(device, model, "m.x"), kDeviceOk);
+    device.calls.clear();
+}
+
 }  // namespace
 
 TEST(MeshModel, LoadCopiesDiffuseIntoAmbientAndLoadsTexturesBesideTheModels) {
@@ -57,10 +64,8 @@ TEST(MeshModel, MissingMeshFailsAndLeavesTheModelEmpty) {
 
 TEST(MeshModel, DrawSetsMaterialThenTextureThenDrawsEachSubsetInOrder) {
     RecordingDevice device;
-    device.meshSubsets = {subset({1, 0, 0, 1}, "a.bmp"), subset({0, 1, 0, 1}, "")};
     MeshModel model;
-    ASSERT_EQ(loadModel(device, model, "m.x"), kDeviceOk);
-    device.calls.clear();
+    loadTwoSubsets(device, model);
 
     drawModel(device, model);
 
@@ -72,6 +77,47 @@ TEST(MeshModel, DrawSetsMaterialThenTextureThenDrawsEachSubsetInOrder) {
     EXPECT_EQ(draws[1].index, 1);
     EXPECT_EQ(draws[1].material.diffuse, (Color{0, 1, 0, 1}));
     EXPECT_EQ(draws[1].texture, 0u) << "an untextured subset must not keep the last texture";
+}
+
+TEST(MeshModel, InstancedDrawGivesEachSubsetItsMaterialAndTextureAndEveryWorld) {
+    RecordingDevice device;
+    MeshModel model;
+    loadTwoSubsets(device, model);
+    const Matrix worlds[3] = {matrixTranslation(1, 0, 0), matrixTranslation(0, 2, 0),
+                              matrixRotationZ(0.5f)};
+
+    EXPECT_EQ(drawModelInstances(device, model, worlds, 3), kDeviceOk);
+
+    EXPECT_TRUE(device.callsOf(CallKind::DrawSubset).empty());
+    const auto draws = device.callsOf(CallKind::DrawSubsetInstances);
+    ASSERT_EQ(draws.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(draws[i].index, i);
+        EXPECT_EQ(draws[i].id, model.mesh.id());
+        ASSERT_EQ(draws[i].worlds.size(), 3u);
+        for (int w = 0; w < 3; ++w) {
+            EXPECT_EQ(draws[i].worlds[w], worlds[w]);
+        }
+    }
+    EXPECT_EQ(draws[0].material.diffuse, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(draws[0].texture, model.textures[0].id());
+    EXPECT_EQ(draws[1].material.diffuse, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(draws[1].texture, 0u);
+}
+
+TEST(MeshModel, InstancedDrawStopsAtTheFirstRefusedWorld) {
+    RecordingDevice device;
+    MeshModel model;
+    loadTwoSubsets(device, model);
+    const Matrix worlds[4] = {};
+    device.failTransformAt = 3;
+
+    EXPECT_LT(drawModelInstances(device, model, worlds, 4), 0);
+
+    const auto draws = device.callsOf(CallKind::DrawSubsetInstances);
+    ASSERT_EQ(draws.size(), 1u) << "the second subset is not drawn after a failure";
+    EXPECT_EQ(draws[0].worlds.size(), 2u);
+    EXPECT_EQ(drawModelInstances(device, model, worlds, 0), kDeviceOk);
 }
 
 TEST(MeshModel, ReleaseFreesEverythingOnceAndASecondReleaseDoesNothing) {

@@ -200,6 +200,11 @@ public:
     virtual Mesh loadMesh(const std::string& path, std::vector<MeshSubset>& subsets) = 0;
     // Draws the triangles of one subset with the current material and texture.
     virtual int drawSubset(const Mesh& mesh, int subset) = 0;
+    // Draws one subset count times, as drawSubset would under each of worlds[0..count) as the
+    // world transform (lit alike: normals through each world, renormalised), in one batch. The
+    // world transform state is left as it was; count 0 draws nothing.
+    virtual int drawSubsetInstances(const Mesh& mesh, int subset, const Matrix* worlds,
+                                    int count) = 0;
 
     // A glyph texture of the face (closest installed match), height in points at 96 dpi.
     virtual Font createFont(const std::string& face, int points, bool bold) = 0;

@@ -52,6 +52,7 @@ GlUniforms findUniforms(QOpenGLFunctions_3_3_Core& gl, GLuint program) {
     u.world = at("uWorld");
     u.worldViewProjection = at("uWorldViewProjection");
     u.normalMatrix = at("uNormalMatrix");
+    u.instanced = at("uInstanced");
     u.screenSpace = at("uScreenSpace");
     u.viewportSize = at("uViewportSize");
     u.lighting = at("uLighting");
@@ -79,33 +80,6 @@ GlUniforms findUniforms(QOpenGLFunctions_3_3_Core& gl, GLuint program) {
     u.text = at("uText");
     u.texture = at("uTexture");
     return u;
-}
-
-// Inverse of the upper 3x3 part (row-vector form); the part itself when it is singular.
-void normalMatrix(const Matrix& world, float out[9]) {
-    const auto& m = world.m;
-    const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
-    const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
-    const float c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
-    const float det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
-    if (std::fabs(det) < 1e-20f) {
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) {
-                out[i * 3 + j] = m[i][j];
-            }
-        }
-        return;
-    }
-    const float inv = 1.0f / det;
-    out[0] = c00 * inv;
-    out[1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * inv;
-    out[2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * inv;
-    out[3] = c01 * inv;
-    out[4] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * inv;
-    out[5] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * inv;
-    out[6] = c02 * inv;
-    out[7] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * inv;
-    out[8] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * inv;
 }
 
 // Camera position of a rigid view transform.
@@ -155,6 +129,32 @@ void describePlaneOrScreenLayout(QOpenGLFunctions_3_3_Core& gl, VertexFormat for
 
 }  // namespace
 
+void normalMatrixOf(const Matrix& world, float out[9]) {
+    const auto& m = world.m;
+    const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+    const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+    const float c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+    const float det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+    if (std::fabs(det) < 1e-20f) {
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                out[i * 3 + j] = m[i][j];
+            }
+        }
+        return;
+    }
+    const float inv = 1.0f / det;
+    out[0] = c00 * inv;
+    out[1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * inv;
+    out[2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * inv;
+    out[3] = c01 * inv;
+    out[4] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * inv;
+    out[5] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * inv;
+    out[6] = c02 * inv;
+    out[7] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * inv;
+    out[8] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * inv;
+}
+
 void GlDevice::State::describeMeshLayout() {
     const GLsizei stride = kMeshVertexFloats * sizeof(float);
     gl->glEnableVertexAttribArray(kAttributePosition);
@@ -167,10 +167,45 @@ void GlDevice::State::describeMeshLayout() {
                               reinterpret_cast<const void*>(6 * sizeof(float)));
 }
 
+void GlDevice::State::describeInstanceLayout() {
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    auto column = [&](GLuint location, GLint size, int firstFloat) {
+        gl->glEnableVertexAttribArray(location);
+        gl->glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(firstFloat * sizeof(float)));
+        gl->glVertexAttribDivisor(location, 1);
+    };
+    for (int i = 0; i < 4; ++i) {
+        column(kAttributeInstanceWorld + i, 4, 4 * i);
+        column(kAttributeInstanceWorldViewProjection + i, 4, 16 + 4 * i);
+    }
+    for (int i = 0; i < 3; ++i) {
+        column(kAttributeInstanceNormalMatrix + i, 3, 32 + 3 * i);
+    }
+}
+
 void GlDevice::State::applyStageFilters() {
-    gl->glSamplerParameteri(stageSampler, GL_TEXTURE_MIN_FILTER, minFilterOf(minFilter, mipFilter));
-    gl->glSamplerParameteri(stageSampler, GL_TEXTURE_MAG_FILTER,
-                            magFilter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+    // Both samplers of stage 0 follow the same filter state; only their wrapping differs.
+    for (const GLuint sampler : {stageSampler, screenSampler}) {
+        gl->glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilterOf(minFilter, mipFilter));
+        gl->glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                                magFilter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+    }
+}
+
+void GlDevice::State::bindArray(GLuint array) {
+    if (array != boundArray) {
+        gl->glBindVertexArray(array);
+        boundArray = array;
+    }
+}
+
+void GlDevice::State::bindSampler(GLuint sampler) {
+    if (sampler != boundSampler) {
+        gl->glBindSampler(0, sampler);
+        boundSampler = sampler;
+    }
 }
 
 void GlDevice::State::uploadTransforms() {
@@ -182,11 +217,15 @@ void GlDevice::State::uploadTransforms() {
     gl->glUniformMatrix4fv(u.world, 1, GL_FALSE, &world.m[0][0]);
     gl->glUniformMatrix4fv(u.worldViewProjection, 1, GL_FALSE, &wvp.m[0][0]);
     float normals[9];
-    normalMatrix(world, normals);
+    normalMatrixOf(world, normals);
     gl->glUniformMatrix3fv(u.normalMatrix, 1, GL_TRUE, normals);
+    uploadEye();
+}
+
+void GlDevice::State::uploadEye() {
     if (viewDirty) {
         const Vector3 eye = eyeOf(transforms[static_cast<int>(TransformKind::View)]);
-        gl->glUniform3f(u.eye, eye.x, eye.y, eye.z);
+        gl->glUniform3f(uniforms.eye, eye.x, eye.y, eye.z);
         viewDirty = false;
     }
 }
@@ -230,8 +269,11 @@ bool GlDevice::State::specularVisible() const {
     return false;
 }
 
-void GlDevice::State::prepareDraw(bool screenSpace, bool text) {
-    if (transformsDirty) {
+void GlDevice::State::prepareDraw(bool screenSpace, bool text, bool instanced) {
+    // Instances bring their own matrices: the uniforms wait for the next single draw.
+    if (instanced) {
+        uploadEye();
+    } else if (transformsDirty) {
         uploadTransforms();
         transformsDirty = false;
     }
@@ -253,6 +295,7 @@ void GlDevice::State::prepareDraw(bool screenSpace, bool text) {
     upload(uniforms.screenSpace, uploadedScreenSpace, screenSpace ? 1 : 0);
     upload(uniforms.textured, uploadedTextured, boundTexture != 0 ? 1 : 0);
     upload(uniforms.text, uploadedText, text ? 1 : 0);
+    upload(uniforms.instanced, uploadedInstanced, instanced ? 1 : 0);
 }
 
 std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {
@@ -273,6 +316,7 @@ std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {
     }
     state->uniforms = findUniforms(*gl, state->program);
     gl->glGenSamplers(1, &state->stageSampler);
+    gl->glGenSamplers(1, &state->screenSampler);
     gl->glGenSamplers(2, state->textSamplers);
     for (int i = 0; i < 2; ++i) {
         const GLint filter = i == 0 ? GL_NEAREST : GL_LINEAR;
@@ -283,6 +327,8 @@ std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {
     }
     gl->glSamplerParameteri(state->stageSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl->glSamplerParameteri(state->stageSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl->glSamplerParameteri(state->screenSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glSamplerParameteri(state->screenSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     state->applyStageFilters();
     gl->glGenVertexArrays(1, &state->textArray);
     gl->glGenBuffers(1, &state->textBuffer);
@@ -291,6 +337,9 @@ std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {
     gl->glBufferData(GL_ARRAY_BUFFER, sizeof(state->textVertices), nullptr, GL_DYNAMIC_DRAW);
     state->describeMeshLayout();
     gl->glBindVertexArray(0);
+    gl->glGenBuffers(1, &state->instanceBuffer);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, state->instanceBuffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(state->instanceData), nullptr, GL_STREAM_DRAW);
     std::unique_ptr<GlDevice> device(new GlDevice(std::move(state)));
     device->resize(width, height);
     device->beginScene();
@@ -317,13 +366,16 @@ GlDevice::~GlDevice() {
         gl.glDeleteBuffers(1, &mesh.vertices);
         gl.glDeleteBuffers(1, &mesh.indices);
         gl.glDeleteVertexArrays(1, &mesh.array);
+        gl.glDeleteVertexArrays(1, &mesh.instancedArray);
     }
     for (auto& [id, font] : state_->fonts) {
         gl.glDeleteTextures(1, &font.texture);
     }
+    gl.glDeleteBuffers(1, &state_->instanceBuffer);
     gl.glDeleteBuffers(1, &state_->textBuffer);
     gl.glDeleteVertexArrays(1, &state_->textArray);
     gl.glDeleteSamplers(1, &state_->stageSampler);
+    gl.glDeleteSamplers(1, &state_->screenSampler);
     gl.glDeleteSamplers(2, state_->textSamplers);
     gl.glDeleteProgram(state_->program);
 }
@@ -353,6 +405,8 @@ int GlDevice::beginScene() {
     gl.glActiveTexture(GL_TEXTURE0);
     gl.glBindTexture(GL_TEXTURE_2D, state_->boundTexture);
     gl.glBindSampler(0, state_->stageSampler);
+    state_->boundSampler = state_->stageSampler;
+    state_->boundArray = State::kUnknownArray;
     gl.glDisable(GL_BLEND);
     gl.glEnable(GL_CULL_FACE);
     gl.glCullFace(GL_BACK);
@@ -365,7 +419,8 @@ int GlDevice::beginScene() {
 }
 
 int GlDevice::endScene() {
-    state_->gl->glBindVertexArray(0);
+    // Leave no array of ours bound for other painters' element buffers to land in.
+    state_->bindArray(0);
     return kDeviceOk;
 }
 
@@ -504,6 +559,7 @@ VertexBuffer GlDevice::createVertexBuffer(VertexFormat format, int vertexCount) 
     gl.glBufferData(GL_ARRAY_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
     describePlaneOrScreenLayout(gl, format);
     gl.glBindVertexArray(0);
+    state_->boundArray = 0;
     const std::uint32_t id = state_->newId();
     state_->vertexBuffers.emplace(id, buffer);
     return VertexBuffer{this, id};
@@ -584,11 +640,12 @@ int GlDevice::drawIndexedTriangles(const VertexBuffer& vertices, const IndexBuff
         return kDeviceInvalidCall;
     }
     QOpenGLFunctions_3_3_Core& gl = *state_->gl;
-    state_->prepareDraw(vb->second.format == VertexFormat::Screen, false);
-    gl.glBindVertexArray(vb->second.array);
+    const bool screen = vb->second.format == VertexFormat::Screen;
+    state_->prepareDraw(screen, false);
+    state_->bindSampler(screen ? state_->screenSampler : state_->stageSampler);
+    state_->bindArray(vb->second.array);
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->second.buffer);
     gl.glDrawElements(GL_TRIANGLES, triangleCount * 3, GL_UNSIGNED_SHORT, nullptr);
-    gl.glBindVertexArray(0);
     return kDeviceOk;
 }
 
@@ -598,10 +655,10 @@ int GlDevice::drawTriangleStrip(const VertexBuffer& vertices, int triangleCount)
         triangleCount + 2 > vb->second.count) {
         return kDeviceInvalidCall;
     }
-    QOpenGLFunctions_3_3_Core& gl = *state_->gl;
-    state_->prepareDraw(vb->second.format == VertexFormat::Screen, false);
-    gl.glBindVertexArray(vb->second.array);
-    gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, triangleCount + 2);
-    gl.glBindVertexArray(0);
+    const bool screen = vb->second.format == VertexFormat::Screen;
+    state_->prepareDraw(screen, false);
+    state_->bindSampler(screen ? state_->screenSampler : state_->stageSampler);
+    state_->bindArray(vb->second.array);
+    state_->gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, triangleCount + 2);
     return kDeviceOk;
 }

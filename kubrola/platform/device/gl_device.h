@@ -48,6 +48,7 @@ public:
     int drawTriangleStrip(const VertexBuffer& vertices, int triangleCount) override;
     Mesh loadMesh(const std::string& path, std::vector<MeshSubset>& subsets) override;
     int drawSubset(const Mesh& mesh, int subset) override;
+    int drawSubsetInstances(const Mesh& mesh, int subset, const Matrix* worlds, int count) override;
     Font createFont(const std::string& face, int points, bool bold) override;
     int render3DText(const Font& font, const char* text, unsigned flags) override;
     void release(ResourceKind kind, std::uint32_t id) noexcept override;

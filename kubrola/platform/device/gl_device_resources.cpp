@@ -71,7 +71,15 @@ Mesh GlDevice::loadMesh(const std::string& path, std::vector<MeshSubset>& subset
                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                     data.indices.data(), GL_STATIC_DRAW);
     state_->describeMeshLayout();
+    // A second array over the same buffers adds the instance matrices for batched draws.
+    gl.glGenVertexArrays(1, &mesh.instancedArray);
+    gl.glBindVertexArray(mesh.instancedArray);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    state_->describeMeshLayout();
+    state_->describeInstanceLayout();
     gl.glBindVertexArray(0);
+    state_->boundArray = 0;
     mesh.ranges = std::move(data.ranges);
     subsets = std::move(data.subsets);
     const std::uint32_t id = state_->newId();
@@ -89,12 +97,67 @@ int GlDevice::drawSubset(const Mesh& mesh, int subset) {
     if (range.count == 0) {
         return kDeviceOk;
     }
-    QOpenGLFunctions_3_3_Core& gl = *state_->gl;
     state_->prepareDraw(false, false);
-    gl.glBindVertexArray(found->second.array);
-    gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                      reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
-    gl.glBindVertexArray(0);
+    state_->bindSampler(state_->stageSampler);
+    state_->bindArray(found->second.array);
+    state_->gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
+    return kDeviceOk;
+}
+
+namespace {
+
+// One instance as the shader reads it: world and world-view-projection column by column (a
+// row-vector matrix read column-major is the transpose GLSL's M * v needs), then the normal
+// matrix's columns. The product is formed as for single draws so both light and place alike.
+void writeInstance(float* out, const Matrix& world, const Matrix& view, const Matrix& projection) {
+    const Matrix wvp = world * view * projection;
+    std::memcpy(out, &world.m[0][0], 16 * sizeof(float));
+    std::memcpy(out + 16, &wvp.m[0][0], 16 * sizeof(float));
+    float normals[9];
+    normalMatrixOf(world, normals);
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            out[32 + column * 3 + row] = normals[row * 3 + column];
+        }
+    }
+}
+
+}  // namespace
+
+int GlDevice::drawSubsetInstances(const Mesh& mesh, int subset, const Matrix* worlds, int count) {
+    const auto found = state_->meshes.find(mesh.id());
+    if (!mesh || found == state_->meshes.end() || subset < 0 ||
+        static_cast<std::size_t>(subset) >= found->second.ranges.size() || count < 0 ||
+        (worlds == nullptr && count > 0)) {
+        return kDeviceInvalidCall;
+    }
+    const IndexRange range = found->second.ranges[static_cast<std::size_t>(subset)];
+    if (range.count == 0 || count == 0) {
+        return kDeviceOk;
+    }
+    State& s = *state_;
+    QOpenGLFunctions_3_3_Core& gl = *s.gl;
+    s.prepareDraw(false, false, true);
+    s.bindSampler(s.stageSampler);
+    s.bindArray(found->second.instancedArray);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    const Matrix& view = s.transforms[static_cast<int>(TransformKind::View)];
+    const Matrix& projection = s.transforms[static_cast<int>(TransformKind::Projection)];
+    for (int first = 0; first < count; first += kInstanceBatch) {
+        const int batch = std::min(kInstanceBatch, count - first);
+        for (int i = 0; i < batch; ++i) {
+            writeInstance(&s.instanceData[static_cast<std::size_t>(i) * kInstanceFloats],
+                          worlds[first + i], view, projection);
+        }
+        gl.glBufferSubData(GL_ARRAY_BUFFER, 0,
+                           static_cast<GLsizeiptr>(batch) * kInstanceFloats *
+                               static_cast<GLsizeiptr>(sizeof(float)),
+                           s.instanceData.data());
+        gl.glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)), batch);
+    }
     return kDeviceOk;
 }
 
@@ -222,22 +285,20 @@ int GlDevice::render3DText(const Font& handle, const char* text, unsigned flags)
     state_->boundTexture = font.texture;
     state_->prepareDraw(false, true);
     gl.glBindTexture(GL_TEXTURE_2D, font.texture);
-    gl.glBindSampler(0, state_->textSamplers[(flags & kTextFiltered) != 0 ? 1 : 0]);
+    state_->bindSampler(state_->textSamplers[(flags & kTextFiltered) != 0 ? 1 : 0]);
     gl.glEnable(GL_BLEND);
     gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Text is an overlay: it shows in front of the panels and backdrop planes it is placed behind.
     gl.glDisable(GL_DEPTH_TEST);
-    gl.glBindVertexArray(state_->textArray);
+    state_->bindArray(state_->textArray);
     gl.glBindBuffer(GL_ARRAY_BUFFER, state_->textBuffer);
 
     drawGlyphs(gl, font, text, left, top, state_->textVertices.data(), state_->textVertices.size());
 
-    gl.glBindVertexArray(0);
     gl.glDisable(GL_BLEND);
     if (state_->depthTest) {
         gl.glEnable(GL_DEPTH_TEST);
     }
-    gl.glBindSampler(0, state_->stageSampler);
     state_->boundTexture = savedTexture;
     gl.glBindTexture(GL_TEXTURE_2D, savedTexture);
     return kDeviceOk;
@@ -258,6 +319,7 @@ void GlDevice::release(ResourceKind kind, std::uint32_t id) noexcept {
         case ResourceKind::VertexBuffer:
             if (const auto found = state_->vertexBuffers.find(id);
                 found != state_->vertexBuffers.end()) {
+                state_->forgetArray(found->second.array);
                 gl.glDeleteBuffers(1, &found->second.buffer);
                 gl.glDeleteVertexArrays(1, &found->second.array);
                 state_->vertexBuffers.erase(found);
@@ -274,7 +336,10 @@ void GlDevice::release(ResourceKind kind, std::uint32_t id) noexcept {
             if (const auto found = state_->meshes.find(id); found != state_->meshes.end()) {
                 gl.glDeleteBuffers(1, &found->second.vertices);
                 gl.glDeleteBuffers(1, &found->second.indices);
+                state_->forgetArray(found->second.array);
+                state_->forgetArray(found->second.instancedArray);
                 gl.glDeleteVertexArrays(1, &found->second.array);
+                gl.glDeleteVertexArrays(1, &found->second.instancedArray);
                 state_->meshes.erase(found);
             }
             break;

@@ -34,6 +34,7 @@ struct GlIndexBuffer {
 
 struct GlMesh {
     GLuint array = 0;
+    GLuint instancedArray = 0;  // the same geometry plus the per-instance matrices
     GLuint vertices = 0;
     GLuint indices = 0;
     std::vector<IndexRange> ranges;
@@ -51,6 +52,7 @@ struct GlUniforms {
     GLint world = -1;
     GLint worldViewProjection = -1;
     GLint normalMatrix = -1;
+    GLint instanced = -1;
     GLint screenSpace = -1;
     GLint viewportSize = -1;
     GLint lighting = -1;
@@ -75,6 +77,14 @@ struct GlUniforms {
 // Characters drawn per text batch; longer strings are drawn in several batches.
 inline constexpr int kTextBatchChars = 128;
 inline constexpr int kTextVerticesPerChar = 6;
+// Instances uploaded per batch: a full well of one colour fits in one. Each is a world matrix,
+// its world-view-projection and its 3x3 normal matrix, as the shader reads them.
+inline constexpr int kInstanceBatch = 256;
+inline constexpr int kInstanceFloats = 16 + 16 + 9;
+
+// Inverse of the upper 3x3 part of world (row-vector form), row-major; the part itself when it
+// is singular.
+void normalMatrixOf(const Matrix& world, float out[9]);
 
 struct GlDevice::State {
     QOpenGLFunctions_3_3_Core* gl = nullptr;
@@ -91,6 +101,7 @@ struct GlDevice::State {
     int uploadedScreenSpace = -1;
     int uploadedTextured = -1;
     int uploadedText = -1;
+    int uploadedInstanced = -1;
     Material material;
     bool materialDirty = true;
     Light lights[kMaxLights];
@@ -105,7 +116,9 @@ struct GlDevice::State {
     TextureFilter minFilter = TextureFilter::Point;
     TextureFilter magFilter = TextureFilter::Point;
     TextureFilter mipFilter = TextureFilter::None;
-    GLuint stageSampler = 0;
+    GLuint stageSampler = 0;   // repeat: meshes and the moving planes tile their pictures
+    GLuint screenSampler = 0;  // clamped: a screen rectangle's edge texels must not wrap
+    GLuint boundSampler = 0;
     GLuint textSamplers[2] = {};  // point, linear
     GLuint boundTexture = 0;
 
@@ -116,18 +129,36 @@ struct GlDevice::State {
     std::unordered_map<std::uint32_t, GlFont> fonts;
     std::uint32_t nextId = 1;
 
+    // Vertex array last bound by a draw; kUnknownArray after another painter had the context.
+    static constexpr GLuint kUnknownArray = ~GLuint{0};
+    GLuint boundArray = kUnknownArray;
+
+    GLuint instanceBuffer = 0;
+    std::array<float, kInstanceBatch * kInstanceFloats> instanceData{};
+
     GLuint textArray = 0;
     GLuint textBuffer = 0;
     std::array<float, kTextBatchChars * kTextVerticesPerChar * kMeshVertexFloats> textVertices{};
 
     std::uint32_t newId() { return nextId++; }
     // Uploads what changed since the last draw and picks screen-space or 3D drawing.
-    void prepareDraw(bool screenSpace, bool text);
+    void prepareDraw(bool screenSpace, bool text, bool instanced = false);
     void uploadTransforms();
+    void uploadEye();
+    void bindArray(GLuint array);
+    void bindSampler(GLuint sampler);
+    // Deleting the bound array binds 0; the name may come back for a new array.
+    void forgetArray(GLuint array) {
+        if (array == boundArray) {
+            boundArray = 0;
+        }
+    }
     void uploadMaterial();
     void uploadLights();
     bool specularVisible() const;
     void applyStageFilters();
     // Sets up a vertex array for the interleaved position/normal/uv layout of meshes and text.
     void describeMeshLayout();
+    // Adds the per-instance matrices from instanceBuffer to the bound vertex array.
+    void describeInstanceLayout();
 };

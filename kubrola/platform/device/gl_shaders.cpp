@@ -5,6 +5,10 @@ layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aTexCoord;
+// Per instance of a batched mesh draw: the same matrices the uniforms hold for single draws.
+layout(location = 4) in mat4 aWorld;
+layout(location = 8) in mat4 aWorldViewProjection;
+layout(location = 12) in mat3 aNormalMatrix;
 
 struct MaterialData {
     vec4 diffuse;
@@ -17,6 +21,7 @@ struct MaterialData {
 uniform mat4 uWorld;
 uniform mat4 uWorldViewProjection;
 uniform mat3 uNormalMatrix;
+uniform bool uInstanced;
 uniform bool uScreenSpace;
 uniform vec2 uViewportSize;
 uniform bool uLighting;
@@ -46,7 +51,8 @@ void main() {
         return;
     }
     vec4 position = vec4(aPosition.xyz, 1.0);
-    gl_Position = uWorldViewProjection * position;
+    mat4 world = uInstanced ? aWorld : uWorld;
+    gl_Position = (uInstanced ? aWorldViewProjection : uWorldViewProjection) * position;
     // Depth leaves the projection as 0..w; the clip volume wants -w..w.
     gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;
     if (!uLighting) {
@@ -54,11 +60,14 @@ void main() {
         vSpecular = vec4(0.0);
         return;
     }
-    vec3 worldPosition = (uWorld * position).xyz;
-    vec3 normal = uNormalMatrix * aNormal;
+    vec3 normal = (uInstanced ? aNormalMatrix : uNormalMatrix) * aNormal;
     float normalLength = length(normal);
     normal = normalLength > 0.0 ? normal / normalLength : normal;
-    vec3 toEye = normalize(uEye - worldPosition);
+    // Only specular light needs the way to the eye; most draws go without it.
+    vec3 toEye = vec3(0.0);
+    if (uSpecular) {
+        toEye = normalize(uEye - (world * position).xyz);
+    }
     vec3 ambient = uGlobalAmbient.rgb;
     vec3 diffuse = vec3(0.0);
     vec3 specular = vec3(0.0);

@@ -12,4 +12,8 @@ enum DeviceAttribute : unsigned {
     kAttributeNormal = 1,
     kAttributeColor = 2,
     kAttributeTexCoord = 3,
+    // Instanced mesh draws: world (4 columns), world-view-projection (4), normal matrix (3).
+    kAttributeInstanceWorld = 4,
+    kAttributeInstanceWorldViewProjection = 8,
+    kAttributeInstanceNormalMatrix = 12,
 };

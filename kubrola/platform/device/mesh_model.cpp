@@ -47,6 +47,22 @@ void drawModel(Device& device, const MeshModel& model) {
     }
 }
 
+int drawModelInstances(Device& device, const MeshModel& model, const Matrix* worlds, int count) {
+    if (!model.mesh || count <= 0) {
+        return kDeviceOk;
+    }
+    for (std::uint32_t i = 0; i < model.materialCount; ++i) {
+        device.setMaterial(model.materials[i]);
+        device.setTexture(0, &model.textures[i]);
+        const int result =
+            device.drawSubsetInstances(model.mesh, static_cast<int>(i), worlds, count);
+        if (result < 0) {
+            return result;
+        }
+    }
+    return kDeviceOk;
+}
+
 void releaseModel(MeshModel& model) {
     model.textures.clear();
     model.materials.clear();

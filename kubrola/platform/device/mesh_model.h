@@ -24,5 +24,10 @@ int loadModel(Device& device, MeshModel& model, const std::string& path,
 // For each subset in order: its material, its texture on stage 0 (none allowed), its triangles.
 void drawModel(Device& device, const MeshModel& model);
 
+// drawModel once per world transform of worlds[0..count): for each subset in order its
+// material and texture, then that subset under every world at once. Returns the first failure
+// of a subset draw; nothing after it is drawn.
+int drawModelInstances(Device& device, const MeshModel& model, const Matrix* worlds, int count);
+
 // Releases everything the model holds and clears it; a second call does nothing.
 void releaseModel(MeshModel& model);

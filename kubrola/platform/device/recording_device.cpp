@@ -43,6 +43,8 @@ std::vector<Matrix> RecordingDevice::drawnWorlds() const {
     for (const RecordedCall& call : calls) {
         if (call.kind == CallKind::DrawSubset) {
             result.push_back(call.world);
+        } else if (call.kind == CallKind::DrawSubsetInstances) {
+            result.insert(result.end(), call.worlds.begin(), call.worlds.end());
         }
     }
     return result;
@@ -246,6 +248,31 @@ int RecordingDevice::drawSubset(const Mesh& mesh, int subset) {
     call.id = mesh.id();
     call.index = subset;
     return mesh ? kDeviceOk : kDeviceInvalidCall;
+}
+
+int RecordingDevice::drawSubsetInstances(const Mesh& mesh, int subset, const Matrix* worlds,
+                                         int count) {
+    if (!mesh || worlds == nullptr || count < 0) {
+        record(CallKind::DrawSubsetInstances).index = subset;
+        return kDeviceInvalidCall;
+    }
+    int drawn = 0;
+    int result = kDeviceOk;
+    for (; drawn < count; ++drawn) {
+        ++transformCalls_;
+        if (failTransformAt > 0 && transformCalls_ >= failTransformAt) {
+            result = kDeviceFailed;
+            break;
+        }
+    }
+    RecordedCall& call = record(CallKind::DrawSubsetInstances);
+    call.id = mesh.id();
+    call.index = subset;
+    call.value = result;
+    if (recording) {
+        call.worlds.assign(worlds, worlds + drawn);
+    }
+    return result;
 }
 
 Font RecordingDevice::createFont(const std::string& face, int points, bool bold) {

@@ -33,6 +33,7 @@ enum class CallKind {
     DrawTriangleStrip,
     LoadMesh,
     DrawSubset,
+    DrawSubsetInstances,
     CreateFont,
     Render3DText,
     Release,
@@ -58,6 +59,8 @@ struct RecordedCall {
     std::vector<PlaneVertex> planeVertices;
     std::vector<ScreenVertex> screenVertices;
     std::vector<std::uint16_t> indices;
+    // World transform of every instance of DrawSubsetInstances, in order.
+    std::vector<Matrix> worlds;
     // State when the call was made.
     Matrix world;
     Matrix view;
@@ -71,7 +74,9 @@ struct RecordedCall {
 
 // A Device that draws nothing and records every call. Loads succeed with made-up resources
 // unless the path is listed in missingFiles; a mesh has meshSubsets subsets unless
-// subsetsByPath names it. setTransform fails from call number failTransformAt on (0 = never).
+// subsetsByPath names it. Setting a world transform fails from number failTransformAt on
+// (0 = never), counting setTransform calls and each instance of drawSubsetInstances: a failing
+// instance and those after it are not drawn.
 class RecordingDevice : public Device {
 public:
     RecordingDevice(int width = 800, int height = 600);
@@ -86,7 +91,8 @@ public:
 
     // Calls of one kind, in order.
     std::vector<RecordedCall> callsOf(CallKind kind) const;
-    // World transforms of every DrawSubset, in order (one per drawn subset).
+    // World transforms of every drawn subset, in order: one per DrawSubset, one per instance of
+    // DrawSubsetInstances.
     std::vector<Matrix> drawnWorlds() const;
     int liveResources() const { return live_; }
     void setViewport(int width, int height) { viewport_ = Viewport{0, 0, width, height}; }
@@ -118,6 +124,7 @@ public:
     int drawTriangleStrip(const VertexBuffer& vertices, int triangleCount) override;
     Mesh loadMesh(const std::string& path, std::vector<MeshSubset>& subsets) override;
     int drawSubset(const Mesh& mesh, int subset) override;
+    int drawSubsetInstances(const Mesh& mesh, int subset, const Matrix* worlds, int count) override;
     Font createFont(const std::string& face, int points, bool bold) override;
     int render3DText(const Font& font, const char* text, unsigned flags) override;
     void release(ResourceKind kind, std::uint32_t id) noexcept override;
