@@ -240,13 +240,18 @@ void Game::ApplyPenalty(int board, int rows_completed) {
             active_link->SendPenaltyMessage(penalty_rows);
         }
     } else if (IsTwoPlayerGame()) {
-        Board& other = boards[1 - board];
-        AddPenaltyRows(other, penalty_rows);
-        other.dirty = 1;
+        AddPenaltyRows(1 - board, penalty_rows);
+        boards[1 - board].dirty = 1;
     }
 }
 
-void Game::AddPenaltyRows(Board& board, int count) {
+void Game::AddPenaltyRows(int board_index, int count) {
+    Board& board = boards[board_index];
+    // Rows marked on this board are named by their current positions: they go before the
+    // stack moves, or the removal tick would take other rows and leave the highlight behind.
+    if (board.rows_marked != 0 && count > 0) {
+        FinishMarkedRows(board_index);
+    }
     board.AddGeneratedRows(count, settings.penalty_free, random);
     // The falling piece rises with the stack rather than sinking into the new blocks.
     for (int lifted = 0; lifted < count && !board.IsFree(board.current); ++lifted) {

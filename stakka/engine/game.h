@@ -154,7 +154,7 @@ private:
     // The board is simulated on this machine and no peer is connected.
     bool PlaysBoardLocally(int board) const;
     void ApplyPenalty(int board, int rows_completed);
-    void AddPenaltyRows(Board& board, int count);
+    void AddPenaltyRows(int board, int count);
     void SpeedUp(Board& board);
     void Beep(BeepKind kind);
 

@@ -120,7 +120,7 @@ void Game::ReceivePenalty(int32_t count) {
     }
     Board& local = boards[0];
     // AddGeneratedRows caps the count at the well's height and takes nothing below 0.
-    AddPenaltyRows(local, std::clamp(count, 0, kBoardRows));
+    AddPenaltyRows(0, std::clamp(count, 0, kBoardRows));
     active_link->SendBoardMessage();
     local.dirty = 1;
     ports_->Repaint(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -416,6 +417,41 @@ TEST_F(GameTest, PausedGameStillRemovesMarkedRows) {
     EXPECT_EQ(g().boards[0].rows_marked, 0);
     EXPECT_EQ(FilledCells(g().boards[0]), 3);
     EXPECT_EQ(ports.beeps, (std::vector<BeepKind>{BeepKind::kAsterisk}));
+}
+
+TEST_F(GameTest, PenaltyArrivingWhileRowsAreMarkedRemovesOnlyTheMarkedRows) {
+    // Player 2's landing (or the peer's penalty) comes within the tick of player 1's marking.
+    const struct {
+        const char* name;
+        bool network;
+    } cases[] = {{"two players", false}, {"network", true}};
+    for (const auto& c : cases) {
+        game = std::make_unique<Game>(nullptr, &ports);
+        g().settings.penalty_free = 2;
+        if (c.network) {
+            Connect();
+        } else {
+            g().settings.num_players = 2;
+        }
+        g().NewGame();
+        Board& left = g().boards[0];
+        FillBelowExceptColumnZero(left, 19);
+        left.Cell(5, 18) = kRed;
+        ASSERT_TRUE(g().LockPiece(0, BarInColumnZero()));
+        ASSERT_EQ(left.rows_marked, 1) << c.name;
+        if (c.network) {
+            g().ReceivePenalty(1);
+        } else {
+            FillBelowExceptColumnZero(g().boards[1], 18);
+            ASSERT_TRUE(g().LockPiece(1, BarInColumnZero()));
+        }
+        g().Tick();
+        EXPECT_EQ(std::count(left.cells.begin(), left.cells.end(), HIGHLIGHT_BLOCK), 0) << c.name;
+        EXPECT_EQ(EmptyIn(left, 19), 2) << c.name;  // the penalty row stays
+        EXPECT_EQ(left.Cell(5, 18), kRed) << c.name;
+        EXPECT_EQ(left.Cell(0, 16), BLOCK_COLOURS[1]) << c.name;  // the bar, one row removed
+        EXPECT_EQ(left.Cell(0, 15), 0) << c.name;
+    }
 }
 
 TEST_F(GameTest, TwoPlayerTopOutMakesTheOtherTheWinnerAndOffersBothResults) {
