@@ -288,6 +288,8 @@ TEST_F(GameApplicationTest, AltEnterIsTheFullscreenCommandAndNoKeyMessage) {
     EXPECT_FALSE(app.sawKeyDown(0x12));
     EXPECT_TRUE(app.fullscreen());
     EXPECT_FALSE(app.mainWindow()->menuBar()->isVisible());
+    // A game that does not ask for the cursor in fullscreen gets none.
+    EXPECT_EQ(app.renderWindow()->cursor().shape(), Qt::BlankCursor);
     // The switch rebuilds the device objects before the next frame is drawn.
     app.hooks.clear();
     real += 0.1;
@@ -296,6 +298,7 @@ TEST_F(GameApplicationTest, AltEnterIsTheFullscreenCommandAndNoKeyMessage) {
     sendKey(QEvent::KeyPress, Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
     EXPECT_FALSE(app.fullscreen());
     EXPECT_TRUE(app.mainWindow()->menuBar()->isVisible());
+    EXPECT_EQ(app.renderWindow()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(GameApplicationTest, WindowKeepsItsSizeWhenShownAgainAfterAFullscreenRoundTrip) {

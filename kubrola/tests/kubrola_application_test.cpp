@@ -7,6 +7,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <fstream>
@@ -204,6 +205,30 @@ TEST_F(KubrolaApplicationTest, FramesTickTheGameAndDrawIntoTheDevice) {
         app->frame();
     }
     EXPECT_TRUE(app->game().well.pieceFalling);
+}
+
+TEST_F(KubrolaApplicationTest, FullscreenRebuildsTheSceneAndKeepsTheArrowCursor) {
+    auto app = make();
+    ASSERT_EQ(app->Create(), kAppOk);
+    app->MsgProc({MessageKind::Command, kCmdToggleFullscreen});
+    ASSERT_TRUE(app->fullscreen());
+    EXPECT_EQ(app->renderWindow()->cursor().shape(), Qt::ArrowCursor);
+    auto& device = static_cast<RecordingDevice&>(*app->device());
+    device.calls.clear();
+    while (device.callsOf(CallKind::CreateVertexBuffer).empty()) {
+        app->frame();
+        QCoreApplication::processEvents();
+    }
+    // The switch released and made again the six plane buffers and the rectangle buffer
+    // (once per size change the switch brings).
+    int releasedVertexBuffers = 0;
+    for (const RecordedCall& call : device.callsOf(CallKind::Release)) {
+        releasedVertexBuffers += call.index == static_cast<int>(ResourceKind::VertexBuffer);
+    }
+    const auto created = device.callsOf(CallKind::CreateVertexBuffer).size();
+    EXPECT_EQ(created % 7, 0u);
+    EXPECT_EQ(static_cast<std::size_t>(releasedVertexBuffers), created);
+    EXPECT_TRUE(app->windowVisible());
 }
 
 TEST_F(KubrolaApplicationTest, HelpOpensTheHelpPageOfTheWorkingFolderOnlyWhenItIsThere) {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QOpenGLContext>
@@ -260,6 +261,11 @@ void GameApplication::showMainWindowRestored() {
 }
 
 void GameApplication::applyWindowMode() {
+    if (renderWindow_) {
+        // The arrow stays in a window; in fullscreen only where the game asks for it.
+        const bool arrow = choice_.windowed || showCursorWhenFullscreen_;
+        renderWindow_->setCursor(arrow ? Qt::ArrowCursor : Qt::BlankCursor);
+    }
     if (choice_.windowed) {
         mainWindow_->menuBar()->show();
         mainWindow_->showNormal();
@@ -274,7 +280,7 @@ void GameApplication::applyWindowMode() {
     if (choice_.screenIndex >= 0 && choice_.screenIndex < screens.size()) {
         mainWindow_->setScreen(screens[choice_.screenIndex]);
     }
-    // Fullscreen has no menu bar; the arrow cursor stays on the surface.
+    // Fullscreen has no menu bar.
     mainWindow_->menuBar()->hide();
     mainWindow_->showFullScreen();
     // Without a window manager the request alone changes nothing; cover the screen directly.

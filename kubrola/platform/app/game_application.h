@@ -119,6 +119,7 @@ protected:
     QString windowTitle_ = QStringLiteral("D3D8 Application");
     QIcon windowIcon_;
     QSize creationClientSize_{400, 300};
+    // Fullscreen hides the cursor unless this is set.
     bool showCursorWhenFullscreen_ = false;
     static constexpr int kMinimumTrackSize = 100;
 
