@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/shell.h"
 #include "records/ui/app_info.h"
@@ -82,7 +83,9 @@ AboutBox::AboutBox(const QString& working_directory, Shell& shell, QWidget* pare
     product->setObjectName(QStringLiteral("product"));
     heading->addWidget(product, 1);
     text->addLayout(heading);
-    text->addWidget(new QLabel(QString::fromUtf8(kCompanyLine), this));
+    auto* company = new QLabel(QString::fromUtf8(kCompanyLine), this);
+    company->setWordWrap(true);
+    text->addWidget(company);
     auto* terms = new QLabel(QStringLiteral("%1 %2").arg(kTermsOfUse, kMakerEmail), this);
     terms->setWordWrap(true);
     text->addWidget(terms);
@@ -93,6 +96,9 @@ AboutBox::AboutBox(const QString& working_directory, Shell& shell, QWidget* pare
     connect(ok, &QPushButton::clicked, this, &AboutBox::OnOk);
     text->addWidget(ok, 0, Qt::AlignRight);
     columns->addLayout(text, 1);
+    // Its width in dialog units; the wrapped texts decide the height.
+    const int width = DialogUnits(*this, 234, 135).width();
+    setFixedSize(width, std::max(heightForWidth(width), minimumSizeHint().height()));
 }
 
 QWidget* AboutBox::CreateMoreInformation() {
