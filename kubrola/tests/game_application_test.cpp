@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -310,6 +313,93 @@ TEST_F(GameApplicationTest, WindowKeepsItsSizeWhenShownAgainAfterAFullscreenRoun
     app.mainWindow()->setGeometry(30, 40, 500, 400);
     app.showAgain();
     EXPECT_EQ(app.mainWindow()->geometry(), QRect(30, 40, 500, 400));
+}
+
+TEST(FailureBoxes, EachFailureReadsItsMessage) {
+    const std::pair<AppResult, const char*> cases[] = {
+        {kAppOutOfMemory, "Not enough memory."},
+        {kAppNoDirect3D,
+         "Could not initialize Direct3D. You may\nwant to check that the latest version "
+         "of\nDirectX is correctly installed on your\nsystem.  Also make sure that this "
+         "program\nwas compiled with header files that match\nthe installed DirectX DLLs."},
+        {kAppNoCompatibleDevices, "Could not find any compatible Direct3D\ndevices."},
+        {kAppNoWindowableDevices,
+         "This sample cannot run in a desktop\nwindow with the current display settings.\nPlease "
+         "change your desktop settings to a\n16- or 32-bit display mode and re-run this\nsample."},
+        {kAppNoHardwareDevice, "No hardware-accelerated Direct3D devices\nwere found."},
+        {kAppHalNotCompatible,
+         "This sample requires functionality that is\nnot available on your Direct3D "
+         "hardware\naccelerator."},
+        {kAppNoWindowedHal,
+         "Your Direct3D hardware accelerator cannot\nrender into a window.\nPress F2 while the app "
+         "is running to see a\nlist of available devices and modes."},
+        {kAppNoDesktopHal,
+         "Your Direct3D hardware accelerator cannot\nrender into a window with the "
+         "current\ndesktop display settings.\nPress F2 while the app is running to see a\nlist of "
+         "available devices and modes."},
+        {kAppNoHalThisMode,
+         "This sample requires functionality that is\nnot available on your Direct3D "
+         "hardware\naccelerator with the current desktop display\nsettings.\nPress F2 while the "
+         "app is running to see a\nlist of available devices and modes."},
+        {kAppNonZeroRefCount,
+         "A D3D object has a non-zero reference\ncount (meaning things were not properly\ncleaned "
+         "up)."},
+        {kAppResetFailed, "Could not reset the Direct3D device."},
+        {kAppOutOfVideoMemory, "Not enough video memory."},
+    };
+    for (const auto& [result, text] : cases) {
+        EXPECT_STREQ(failureMessage(result), text) << std::hex << result;
+    }
+    // Any other code, a missing asset's among them, reads the generic two lines.
+    const std::string generic = failureMessage(kAppFail);
+    EXPECT_EQ(std::count(generic.begin(), generic.end(), '\n'), 1) << generic;
+    EXPECT_EQ(generic, failureMessage(static_cast<AppResult>(0x80070002u)));
+}
+
+// An application whose objects never load and whose boxes are the kit's real ones.
+class UnloadableApplication : public GameApplication {
+public:
+    UnloadableApplication() : GameApplication(RenderBackend::Offscreen) {
+        windowTitle_ = QStringLiteral("Box probe");
+    }
+
+protected:
+    AppResult InitDeviceObjects() override { return kAppFail; }
+};
+
+TEST(FailureBoxes, FailingObjectsShowTheWarningThenTheErrorCaptionedWithTheTitle) {
+    struct Shown {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+    std::vector<Shown> shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown.push_back({box->windowTitle(), box->text(), box->icon()});
+            box->done(QMessageBox::Ok);
+        }
+    });
+    answer.start(5);
+    // Earlier tests closed applications, whose quit request would end the boxes' loops at
+    // once; one round of the main loop clears it.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    UnloadableApplication app;
+    EXPECT_TRUE(appFailed(app.Create()));
+    const QString message = QString::fromLatin1(failureMessage(kAppFail));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Box probe"));
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[0].text,
+              message + QStringLiteral("\n\nSwitching to the reference rasterizer,\na software "
+                                       "device that implements the entire\nDirect3D feature "
+                                       "set, but runs very slowly."));
+    EXPECT_EQ(shown[1].title, QStringLiteral("Box probe"));
+    EXPECT_EQ(shown[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(shown[1].text, message + QStringLiteral("\n\nThis sample will now exit."));
+    EXPECT_FALSE(app.windowVisible());
 }
 
 }  // namespace
