@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -274,6 +275,17 @@ TEST_F(AboutBoxTest, HelpButtonsOpenTheirPagesAndKeepTheBoxOpen) {
         EXPECT_EQ(shell.files.back(), QDir::toNativeSeparators(QString::fromLatin1(page)));
     }
     EXPECT_TRUE(about.isVisible());
+}
+
+TEST_F(AboutBoxTest, IsTwoHundredThirtyFourDialogUnitsWideWithNoTextCut) {
+    about.show();
+    EXPECT_EQ(about.width(), 234 * QFontMetrics(about.font()).averageCharWidth() / 4);
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+        if (label->wordWrap()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << label->text().toStdString();
+        }
+    }
 }
 
 TEST_F(AboutBoxTest, OkOpensTheWebPageOnlyWhenThePromotionIsDeclined) {
