@@ -70,8 +70,9 @@ struct Board {
     // with it is the caller's. A marking still waiting is finished first.
     int ClearFullRows();
     // Scores full rows and paints them HIGHLIGHT_BLOCK without removing them; reports the
-    // first level boundary crossed. A marking still waiting is removed first, so the list
-    // never exceeds four rows and no row is removed twice.
+    // level boundary crossed (the last one, should a short level_rows give several). A
+    // marking still waiting is removed first, so the list never exceeds four rows and no row
+    // is removed twice.
     MarkResult MarkFullRows(bool level_mode, int level_rows);
     // Removes the rows of the last marking, then empties the list.
     void RemoveMarkedRows();
