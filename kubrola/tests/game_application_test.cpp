@@ -223,6 +223,10 @@ TEST_F(GameApplicationTest, WindowHasTheTitleMenuAndClientSize) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Probe"));
     EXPECT_EQ(window->centralWidget()->size(), QSize(320, 200));
     EXPECT_EQ(window->minimumSize(), QSize(100, 100));
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     const QList<QAction*> bar = window->menuBar()->actions();
     ASSERT_EQ(bar.size(), 2);
     EXPECT_EQ(bar[0]->text(), QStringLiteral("&Options"));

@@ -111,6 +111,10 @@ int GameApplication::Run() {
 
 void GameApplication::createWindow() {
     mainWindow_ = new MainWindow(*this);
+    // Caption, system menu (with its close box), sizing border and minimise box; no maximise.
+    mainWindow_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                Qt::WindowCloseButtonHint);
     mainWindow_->setWindowTitle(windowTitle_);
     mainWindow_->setWindowIcon(windowIcon_);
     mainWindow_->setMinimumSize(kMinimumTrackSize, kMinimumTrackSize);
