@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -431,6 +432,21 @@ TEST_F(ViewTest, PausePausesKeysAndPResumes) {
     EXPECT_EQ(game().settings.paused, 0);  // the key does nothing once the game is over
     view.OnCommand(kCmdPause);
     EXPECT_EQ(game().settings.paused, 1);  // the command still does
+}
+
+TEST_F(ViewTest, TheArrowBlockMovesThePieceAndTheKeypadArrowsDoNot) {
+    // As the X server delivers them: native codes 113 (arrow Left) and 83 (keypad 4).
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        quint32 native;
+        int moves;
+    } cases[] = {{Qt::NoModifier, 113, -1}, {Qt::KeypadModifier, 83, 0}};
+    for (const auto& c : cases) {
+        const int column = game().boards[0].current.column;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, c.modifiers, c.native, 0, 0);
+        QCoreApplication::sendEvent(&view, &press);
+        EXPECT_EQ(game().boards[0].current.column, column + c.moves) << c.native;
+    }
 }
 
 TEST_F(ViewTest, KeysHeldWithAltNeverReachTheGame) {
