@@ -10,6 +10,9 @@ namespace {
 constexpr int32_t kPeerCoordinateLimit = 64;
 // Keeps the displayed (speed + 1) x 50 ms inside an int.
 constexpr int32_t kPeerSpeedLimit = 1000000;
+// The mirror becomes player 2's board when the peer leaves during a two-player setting, and
+// its counts then go on rising one per landing: far below the int limit, never negative.
+constexpr int32_t kPeerCountLimit = 1000000000;
 
 int32_t Flag(int32_t value) {
     return value != 0 ? 1 : 0;
@@ -132,8 +135,8 @@ void Game::ReceiveStats(int32_t score, int32_t pieces, int32_t rows, int32_t lev
     }
     Board& remote = boards[1];
     remote.score = score;
-    remote.pieces = pieces;
-    remote.rows = rows;
+    remote.pieces = std::clamp(pieces, 0, kPeerCountLimit);
+    remote.rows = std::clamp(rows, 0, kPeerCountLimit);
     remote.level = level;
     remote.speed = std::clamp(speed, 0, kPeerSpeedLimit);
     // The figures are drawn with the well: a stats message alone must also reach the screen.

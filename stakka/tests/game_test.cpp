@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -701,6 +702,19 @@ TEST_F(GameTest, ReceivedBoardAndStatsReplaceTheMirror) {
     EXPECT_EQ(g().boards[1].rows, 12);
     EXPECT_EQ(g().boards[1].level, 2);
     EXPECT_EQ(g().boards[1].speed, 0);
+}
+
+TEST_F(GameTest, AMirrorThatBecomesTheSecondPlayerKeepsCountingAfterExtremePeerFigures) {
+    g().settings.num_players = 2;  // chosen before the connection
+    Connect();
+    g().NewGame();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    g().ReceiveStats(kMax, kMax, kMax, kMax, kMax);
+    g().SetNetworkState(0, kRoleServer);  // the peer leaves; the game goes on with two players
+    FillBelowExceptColumnZero(g().boards[1], 19);
+    ASSERT_TRUE(g().LockPiece(1, BarInColumnZero()));
+    EXPECT_GT(g().boards[1].pieces, 0);
+    EXPECT_GT(g().boards[1].rows, 0);
 }
 
 TEST_F(GameTest, LeftoverMessagesNeverChangeALocalGame) {
