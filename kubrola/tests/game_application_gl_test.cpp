@@ -2,11 +2,17 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFunctions>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QRadioButton>
+#include <string>
+#include <vector>
 
 #include "platform/app/game_application.h"
 
@@ -25,14 +31,25 @@ public:
     QSize restoredSize;
     int restores = 0;
     int frames = 0;
+    std::vector<std::string> hooks;
 
 protected:
     AppResult InitDeviceObjects() override {
+        hooks.emplace_back("InitDeviceObjects");
         visibleDuringInit = windowVisible();
         showMainWindowRestored();
         return kAppOk;
     }
+    AppResult InvalidateDeviceObjects() override {
+        hooks.emplace_back("InvalidateDeviceObjects");
+        return kAppOk;
+    }
+    AppResult DeleteDeviceObjects() override {
+        hooks.emplace_back("DeleteDeviceObjects");
+        return kAppOk;
+    }
     AppResult RestoreDeviceObjects() override {
+        hooks.emplace_back("RestoreDeviceObjects");
         ++restores;
         restoredSize = backBufferSize();
         return kAppOk;
@@ -83,6 +100,47 @@ TEST(GameApplicationGl, ResizingResetsTheDeviceToTheNewSize) {
     ASSERT_TRUE(spinUntil([&] { return app.restores > restores && app.frames > 0; }));
     ASSERT_TRUE(spinUntil([&] { return app.restoredSize == app.backBufferSize(); }));
     EXPECT_EQ(app.restoredSize.width(), 320);
+}
+
+TEST(GameApplicationGl, ChoosingTheSoftwareDeviceRebuildsTheDeviceWithTheClockStopped) {
+    ClearingApplication app;
+    ASSERT_EQ(app.Create(), kAppOk);
+    ASSERT_TRUE(spinUntil([&] { return app.frames > 1; }));
+    app.hooks.clear();
+    QString caption;
+    QElapsedTimer open;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        if (!open.isValid()) {
+            open.start();
+        }
+        if (open.elapsed() < 150) {
+            return;  // the dialog stays open a while, with the clock stopped
+        }
+        caption = dialog->windowTitle();
+        auto* devices = dialog->findChild<QComboBox*>(QStringLiteral("control1000"));
+        devices->setCurrentIndex(devices->count() - 1);  // the software rasterizer
+        dialog->findChild<QRadioButton*>(QStringLiteral("control1016"))->setChecked(true);
+        dialog->accept();
+    });
+    answer.start(5);
+    QElapsedTimer real;
+    real.start();
+    const double before = app.appTime();
+    app.MsgProc({MessageKind::Command, kCmdChangeDevice});
+    const double appSeconds = app.appTime() - before;
+    EXPECT_LT(appSeconds, real.elapsed() / 1000.0 - 0.1);
+    EXPECT_EQ(caption, QStringLiteral("Select Device"));
+    EXPECT_EQ(app.hooks, (std::vector<std::string>{"InvalidateDeviceObjects", "DeleteDeviceObjects",
+                                                   "InitDeviceObjects", "RestoreDeviceObjects"}));
+    EXPECT_TRUE(app.ready());
+    EXPECT_TRUE(app.windowVisible());
+    const int frames = app.frames;
+    EXPECT_TRUE(spinUntil([&] { return app.frames > frames + 1; }));
 }
 
 }  // namespace
