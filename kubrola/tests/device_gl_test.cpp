@@ -332,6 +332,40 @@ TEST_F(GlDeviceTest, SpecularHighlightAddsOnlyWhenSwitchedOn) {
     }
 }
 
+TEST_F(GlDeviceTest, EverySwitchedOnLightAddsItsOwnShareWhicheverOthersAreOff) {
+    loadQuad({XMaterial{}});
+    useCamera();
+    const Color diffuse[kMaxLights] = {{0.2f, 0, 0, 1}, {0, 0.4f, 0, 1}, {0, 0, 0.6f, 1}};
+    const Color ambient[kMaxLights] = {{0, 0.1f, 0, 1}, {0, 0, 0.2f, 1}, {0.3f, 0, 0, 1}};
+    for (int i = 0; i < kMaxLights; ++i) {
+        Light light;
+        light.diffuse = diffuse[i];
+        light.ambient = ambient[i];
+        light.direction = Vector3{0, 0, 1};
+        device_->setLight(i, light);
+    }
+    const bool cases[][kMaxLights] = {{false, false, false}, {true, false, false},
+                                      {false, false, true},  {false, true, true},
+                                      {true, false, true},   {true, true, true}};
+    for (const auto& on : cases) {
+        SCOPED_TRACE(::testing::Message() << on[0] << on[1] << on[2]);
+        float r = 0, g = 0, b = 0;
+        for (int i = 0; i < kMaxLights; ++i) {
+            device_->lightEnable(i, on[i]);
+            if (on[i]) {
+                r += diffuse[i].r + ambient[i].r;
+                g += diffuse[i].g + ambient[i].g;
+                b += diffuse[i].b + ambient[i].b;
+            }
+        }
+        device_->clear(0xFF000000u, 1.0f);
+        drawQuadAt(0);
+        expectPixel(frame(), kWidth / 2, kHeight / 2,
+                    qRgb(qRound(255 * r), qRound(255 * g), qRound(255 * b)), 2);
+        device_->beginScene();
+    }
+}
+
 TEST_F(GlDeviceTest, EachSubsetDrawsWithItsOwnMaterial) {
     loadQuad({XMaterial{1, 0, 0, 1, 0, ""}, XMaterial{0, 0, 1, 1, 0, ""}});
     useCamera();

@@ -12,40 +12,6 @@ namespace {
 
 constexpr int kMaxBufferElements = 1 << 20;
 
-GLuint compileShader(QOpenGLFunctions_3_3_Core& gl, GLenum type, const char* source) {
-    const GLuint shader = gl.glCreateShader(type);
-    gl.glShaderSource(shader, 1, &source, nullptr);
-    gl.glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        gl.glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint buildProgram(QOpenGLFunctions_3_3_Core& gl) {
-    const GLuint vertex = compileShader(gl, GL_VERTEX_SHADER, kDeviceVertexShader);
-    const GLuint fragment = compileShader(gl, GL_FRAGMENT_SHADER, kDeviceFragmentShader);
-    GLuint program = 0;
-    if (vertex != 0 && fragment != 0) {
-        program = gl.glCreateProgram();
-        gl.glAttachShader(program, vertex);
-        gl.glAttachShader(program, fragment);
-        gl.glLinkProgram(program);
-        GLint ok = GL_FALSE;
-        gl.glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok != GL_TRUE) {
-            gl.glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    gl.glDeleteShader(vertex);
-    gl.glDeleteShader(fragment);
-    return program;
-}
-
 GlUniforms findUniforms(QOpenGLFunctions_3_3_Core& gl, GLuint program) {
     GlUniforms u;
     auto at = [&](const char* name) { return gl.glGetUniformLocation(program, name); };
@@ -56,7 +22,6 @@ GlUniforms findUniforms(QOpenGLFunctions_3_3_Core& gl, GLuint program) {
     u.screenSpace = at("uScreenSpace");
     u.viewportSize = at("uViewportSize");
     u.lighting = at("uLighting");
-    u.specular = at("uSpecular");
     u.eye = at("uEye");
     u.globalAmbient = at("uGlobalAmbient");
     u.materialDiffuse = at("uMaterial.diffuse");
@@ -64,13 +29,11 @@ GlUniforms findUniforms(QOpenGLFunctions_3_3_Core& gl, GLuint program) {
     u.materialSpecular = at("uMaterial.specular");
     u.materialEmissive = at("uMaterial.emissive");
     u.materialPower = at("uMaterial.power");
-    const char* const lightOn[] = {"uLightOn[0]", "uLightOn[1]", "uLightOn[2]"};
     const char* const toward[] = {"uLightToward[0]", "uLightToward[1]", "uLightToward[2]"};
     const char* const diffuse[] = {"uLightDiffuse[0]", "uLightDiffuse[1]", "uLightDiffuse[2]"};
     const char* const specular[] = {"uLightSpecular[0]", "uLightSpecular[1]", "uLightSpecular[2]"};
     const char* const ambient[] = {"uLightAmbient[0]", "uLightAmbient[1]", "uLightAmbient[2]"};
     for (int i = 0; i < kMaxLights; ++i) {
-        u.lightOn[i] = at(lightOn[i]);
         u.lightToward[i] = at(toward[i]);
         u.lightDiffuse[i] = at(diffuse[i]);
         u.lightSpecular[i] = at(specular[i]);
@@ -208,8 +171,40 @@ void GlDevice::State::bindSampler(GLuint sampler) {
     }
 }
 
-void GlDevice::State::uploadTransforms() {
-    const GlUniforms& u = uniforms;
+bool GlDevice::State::buildPrograms() {
+    for (int lights = 0; lights <= kMaxLights; ++lights) {
+        for (const bool specularOn : {false, true}) {
+            GlProgram& p = programs[programIndex(lights, specularOn)];
+            p.name = buildDeviceProgram(*gl, lights, specularOn);
+            if (p.name == 0) {
+                return false;
+            }
+            p.uniforms = findUniforms(*gl, p.name);
+            gl->glUseProgram(p.name);
+            gl->glUniform1i(p.uniforms.texture, 0);
+        }
+    }
+    program = &programs[0];
+    gl->glUseProgram(program->name);
+    return true;
+}
+
+void GlDevice::State::useProgram(GlProgram& next) {
+    if (&next != program) {
+        gl->glUseProgram(next.name);
+        program = &next;
+    }
+}
+
+int GlDevice::State::lightsOn() const {
+    int count = 0;
+    for (const bool on : lightOn) {
+        count += on ? 1 : 0;
+    }
+    return count;
+}
+
+void GlDevice::State::uploadTransforms(const GlUniforms& u) {
     const Matrix& world = transforms[static_cast<int>(TransformKind::World)];
     const Matrix wvp = world * transforms[static_cast<int>(TransformKind::View)] *
                        transforms[static_cast<int>(TransformKind::Projection)];
@@ -219,19 +214,9 @@ void GlDevice::State::uploadTransforms() {
     float normals[9];
     normalMatrixOf(world, normals);
     gl->glUniformMatrix3fv(u.normalMatrix, 1, GL_TRUE, normals);
-    uploadEye();
 }
 
-void GlDevice::State::uploadEye() {
-    if (viewDirty) {
-        const Vector3 eye = eyeOf(transforms[static_cast<int>(TransformKind::View)]);
-        gl->glUniform3f(uniforms.eye, eye.x, eye.y, eye.z);
-        viewDirty = false;
-    }
-}
-
-void GlDevice::State::uploadMaterial() {
-    const GlUniforms& u = uniforms;
+void GlDevice::State::uploadMaterial(const GlUniforms& u) {
     setColor(*gl, u.materialDiffuse, material.diffuse);
     setColor(*gl, u.materialAmbient, material.ambient);
     setColor(*gl, u.materialSpecular, material.specular);
@@ -239,23 +224,27 @@ void GlDevice::State::uploadMaterial() {
     gl->glUniform1f(u.materialPower, material.power);
 }
 
-void GlDevice::State::uploadLights() {
-    const GlUniforms& u = uniforms;
+// The switched-on lights only, in index order: slot k holds the k-th of them.
+void GlDevice::State::uploadLights(const GlUniforms& u) {
+    int slot = 0;
     for (int i = 0; i < kMaxLights; ++i) {
+        if (!lightOn[i]) {
+            continue;
+        }
         const Vector3 toward = normalize(
             Vector3{-lights[i].direction.x, -lights[i].direction.y, -lights[i].direction.z});
-        gl->glUniform1i(u.lightOn[i], lightOn[i] ? 1 : 0);
-        gl->glUniform3f(u.lightToward[i], toward.x, toward.y, toward.z);
-        setColor(*gl, u.lightDiffuse[i], lights[i].diffuse);
-        setColor(*gl, u.lightSpecular[i], lights[i].specular);
-        setColor(*gl, u.lightAmbient[i], lights[i].ambient);
+        gl->glUniform3f(u.lightToward[slot], toward.x, toward.y, toward.z);
+        setColor(*gl, u.lightDiffuse[slot], lights[i].diffuse);
+        setColor(*gl, u.lightSpecular[slot], lights[i].specular);
+        setColor(*gl, u.lightAmbient[slot], lights[i].ambient);
+        ++slot;
     }
     setColor(*gl, u.globalAmbient, ambient);
     gl->glUniform1i(u.lighting, lighting ? 1 : 0);
 }
 
-// Specular light adds nothing unless the material and a switched-on light both have some; the
-// shader then skips its cost.
+// Specular light adds nothing unless the material and a switched-on light both have some; a
+// build without it then saves its cost.
 bool GlDevice::State::specularVisible() const {
     auto black = [](const Color& c) { return c.r <= 0.0f && c.g <= 0.0f && c.b <= 0.0f; };
     if (!specular || black(material.specular)) {
@@ -270,20 +259,35 @@ bool GlDevice::State::specularVisible() const {
 }
 
 void GlDevice::State::prepareDraw(bool screenSpace, bool text, bool instanced) {
+    // Lit draws take the build for their lights; unlit ones never reach the lighting code, so
+    // any build draws them alike and keeping the current one saves a switch.
+    if (lighting && !screenSpace) {
+        useProgram(programs[programIndex(lightsOn(), specularVisible())]);
+    }
+    GlProgram& p = *program;
+    const GlUniforms& u = p.uniforms;
     // Instances bring their own matrices: the uniforms wait for the next single draw.
-    if (instanced) {
-        uploadEye();
-    } else if (transformsDirty) {
-        uploadTransforms();
-        transformsDirty = false;
+    if (!instanced && p.seen.transforms != serials.transforms) {
+        uploadTransforms(u);
+        p.seen.transforms = serials.transforms;
     }
-    if (materialDirty) {
-        uploadMaterial();
-        materialDirty = false;
+    if (p.seen.eye != serials.eye) {
+        const Vector3 eye = eyeOf(transforms[static_cast<int>(TransformKind::View)]);
+        gl->glUniform3f(u.eye, eye.x, eye.y, eye.z);
+        p.seen.eye = serials.eye;
     }
-    if (lightsDirty) {
-        uploadLights();
-        lightsDirty = false;
+    if (p.seen.material != serials.material) {
+        uploadMaterial(u);
+        p.seen.material = serials.material;
+    }
+    if (p.seen.lights != serials.lights) {
+        uploadLights(u);
+        p.seen.lights = serials.lights;
+    }
+    if (p.seen.viewport != serials.viewport) {
+        gl->glUniform2f(u.viewportSize, static_cast<float>(viewport.width),
+                        static_cast<float>(viewport.height));
+        p.seen.viewport = serials.viewport;
     }
     auto upload = [this](GLint location, int& uploaded, int value) {
         if (uploaded != value) {
@@ -291,11 +295,10 @@ void GlDevice::State::prepareDraw(bool screenSpace, bool text, bool instanced) {
             uploaded = value;
         }
     };
-    upload(uniforms.specular, uploadedSpecular, specularVisible() ? 1 : 0);
-    upload(uniforms.screenSpace, uploadedScreenSpace, screenSpace ? 1 : 0);
-    upload(uniforms.textured, uploadedTextured, boundTexture != 0 ? 1 : 0);
-    upload(uniforms.text, uploadedText, text ? 1 : 0);
-    upload(uniforms.instanced, uploadedInstanced, instanced ? 1 : 0);
+    upload(u.screenSpace, p.screenSpace, screenSpace ? 1 : 0);
+    upload(u.textured, p.textured, boundTexture != 0 ? 1 : 0);
+    upload(u.text, p.text, text ? 1 : 0);
+    upload(u.instanced, p.instanced, instanced ? 1 : 0);
 }
 
 std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {
@@ -310,11 +313,12 @@ std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {
     auto state = std::make_unique<State>();
     state->gl = gl;
     state->common = context->functions();
-    state->program = buildProgram(*gl);
-    if (state->program == 0) {
+    if (!state->buildPrograms()) {
+        for (const GlProgram& program : state->programs) {
+            gl->glDeleteProgram(program.name);
+        }
         return nullptr;
     }
-    state->uniforms = findUniforms(*gl, state->program);
     gl->glGenSamplers(1, &state->stageSampler);
     gl->glGenSamplers(1, &state->screenSampler);
     gl->glGenSamplers(2, state->textSamplers);
@@ -377,17 +381,17 @@ GlDevice::~GlDevice() {
     gl.glDeleteSamplers(1, &state_->stageSampler);
     gl.glDeleteSamplers(1, &state_->screenSampler);
     gl.glDeleteSamplers(2, state_->textSamplers);
-    gl.glDeleteProgram(state_->program);
+    for (const GlProgram& program : state_->programs) {
+        gl.glDeleteProgram(program.name);
+    }
 }
 
 void GlDevice::resize(int width, int height) {
     state_->viewport = Viewport{0, 0, width > 0 ? width : 1, height > 0 ? height : 1};
     QOpenGLFunctions_3_3_Core& gl = *state_->gl;
     gl.glViewport(0, 0, state_->viewport.width, state_->viewport.height);
-    // Screen rectangles are placed in pixels of this size from now on.
-    gl.glUseProgram(state_->program);
-    gl.glUniform2f(state_->uniforms.viewportSize, static_cast<float>(state_->viewport.width),
-                   static_cast<float>(state_->viewport.height));
+    // Screen rectangles are placed in pixels of this size from the next draw on.
+    ++state_->serials.viewport;
 }
 
 Viewport GlDevice::viewport() const {
@@ -397,11 +401,8 @@ Viewport GlDevice::viewport() const {
 int GlDevice::beginScene() {
     // Another painter may have used the context since the last frame: put our state back.
     QOpenGLFunctions_3_3_Core& gl = *state_->gl;
-    gl.glUseProgram(state_->program);
+    gl.glUseProgram(state_->program->name);
     gl.glViewport(0, 0, state_->viewport.width, state_->viewport.height);
-    gl.glUniform2f(state_->uniforms.viewportSize, static_cast<float>(state_->viewport.width),
-                   static_cast<float>(state_->viewport.height));
-    gl.glUniform1i(state_->uniforms.texture, 0);
     gl.glActiveTexture(GL_TEXTURE0);
     gl.glBindTexture(GL_TEXTURE_2D, state_->boundTexture);
     gl.glBindSampler(0, state_->stageSampler);
@@ -441,9 +442,9 @@ int GlDevice::setTransform(TransformKind kind, const Matrix& matrix) {
         return kDeviceInvalidCall;
     }
     state_->transforms[index] = matrix;
-    state_->transformsDirty = true;
+    ++state_->serials.transforms;
     if (kind == TransformKind::View) {
-        state_->viewDirty = true;
+        ++state_->serials.eye;
     }
     return kDeviceOk;
 }
@@ -457,7 +458,7 @@ void GlDevice::setMaterial(const Material& material) {
     // Every cube sets its material again; an unchanged one costs no upload.
     if (!(material == state_->material)) {
         state_->material = material;
-        state_->materialDirty = true;
+        ++state_->serials.material;
     }
 }
 
@@ -466,7 +467,7 @@ int GlDevice::setLight(int index, const Light& light) {
         return kDeviceInvalidCall;
     }
     state_->lights[index] = light;
-    state_->lightsDirty = true;
+    ++state_->serials.lights;
     return kDeviceOk;
 }
 
@@ -475,23 +476,23 @@ int GlDevice::lightEnable(int index, bool on) {
         return kDeviceInvalidCall;
     }
     state_->lightOn[index] = on;
-    state_->lightsDirty = true;
+    ++state_->serials.lights;
     return kDeviceOk;
 }
 
 void GlDevice::setAmbient(std::uint32_t argb) {
     state_->ambient = colorFromArgb(argb);
-    state_->lightsDirty = true;
+    ++state_->serials.lights;
 }
 
 void GlDevice::setLighting(bool on) {
     state_->lighting = on;
-    state_->lightsDirty = true;
+    ++state_->serials.lights;
 }
 
 void GlDevice::setSpecularEnable(bool on) {
     state_->specular = on;
-    state_->lightsDirty = true;
+    ++state_->serials.lights;
 }
 
 void GlDevice::setDepthTest(bool on) {

@@ -56,7 +56,6 @@ struct GlUniforms {
     GLint screenSpace = -1;
     GLint viewportSize = -1;
     GLint lighting = -1;
-    GLint specular = -1;
     GLint eye = -1;
     GLint globalAmbient = -1;
     GLint materialDiffuse = -1;
@@ -64,7 +63,6 @@ struct GlUniforms {
     GLint materialSpecular = -1;
     GLint materialEmissive = -1;
     GLint materialPower = -1;
-    GLint lightOn[kMaxLights] = {-1, -1, -1};
     GLint lightToward[kMaxLights] = {-1, -1, -1};
     GLint lightDiffuse[kMaxLights] = {-1, -1, -1};
     GLint lightSpecular[kMaxLights] = {-1, -1, -1};
@@ -86,27 +84,47 @@ inline constexpr int kInstanceFloats = 16 + 16 + 9;
 // is singular.
 void normalMatrixOf(const Matrix& world, float out[9]);
 
+// A serial per group of uniform state; each change of a group bumps its serial.
+struct StateSerials {
+    std::uint64_t transforms = 0;
+    std::uint64_t eye = 0;
+    std::uint64_t material = 0;
+    std::uint64_t lights = 0;
+    std::uint64_t viewport = 0;
+};
+
+// One build of the device's shaders, for a number of switched-on lights and with or without
+// specular light, with the state it was last given: the serials it has seen (0 = never) and
+// its draw-mode switches (-1 = never).
+struct GlProgram {
+    GLuint name = 0;
+    GlUniforms uniforms;
+    StateSerials seen;
+    int screenSpace = -1;
+    int textured = -1;
+    int text = -1;
+    int instanced = -1;
+};
+
+inline constexpr int kProgramBuilds = (kMaxLights + 1) * 2;
+
+constexpr int programIndex(int lightsOn, bool specular) {
+    return lightsOn * 2 + (specular ? 1 : 0);
+}
+
 struct GlDevice::State {
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     QOpenGLFunctions* common = nullptr;  // the calls the versioned set leaves out
-    GLuint program = 0;
-    GlUniforms uniforms;
+    std::array<GlProgram, kProgramBuilds> programs{};
+    GlProgram* program = nullptr;  // in use
     Viewport viewport;
+    // A program uploads the groups whose serial it has not seen.
+    StateSerials serials{1, 1, 1, 1, 1};
 
     Matrix transforms[3];
-    bool transformsDirty = true;
-    bool viewDirty = true;
-    // Draw-mode switches as last uploaded; -1 forces the next upload.
-    int uploadedSpecular = -1;
-    int uploadedScreenSpace = -1;
-    int uploadedTextured = -1;
-    int uploadedText = -1;
-    int uploadedInstanced = -1;
     Material material;
-    bool materialDirty = true;
     Light lights[kMaxLights];
     bool lightOn[kMaxLights] = {};
-    bool lightsDirty = true;
     Color ambient;
     bool lighting = true;
     bool specular = false;
@@ -143,8 +161,10 @@ struct GlDevice::State {
     std::uint32_t newId() { return nextId++; }
     // Uploads what changed since the last draw and picks screen-space or 3D drawing.
     void prepareDraw(bool screenSpace, bool text, bool instanced = false);
-    void uploadTransforms();
-    void uploadEye();
+    bool buildPrograms();
+    void useProgram(GlProgram& next);
+    int lightsOn() const;
+    void uploadTransforms(const GlUniforms& u);
     void bindArray(GLuint array);
     void bindSampler(GLuint sampler);
     // Deleting the bound array binds 0; the name may come back for a new array.
@@ -153,8 +173,8 @@ struct GlDevice::State {
             boundArray = 0;
         }
     }
-    void uploadMaterial();
-    void uploadLights();
+    void uploadMaterial(const GlUniforms& u);
+    void uploadLights(const GlUniforms& u);
     bool specularVisible() const;
     void applyStageFilters();
     // Sets up a vertex array for the interleaved position/normal/uv layout of meshes and text.

@@ -1,5 +1,7 @@
 #include "platform/device/gl_shaders.h"
 
+#include <string>
+
 const char* const kDeviceVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,11 +27,9 @@ uniform bool uInstanced;
 uniform bool uScreenSpace;
 uniform vec2 uViewportSize;
 uniform bool uLighting;
-uniform bool uSpecular;
 uniform vec3 uEye;
 uniform vec4 uGlobalAmbient;
 uniform MaterialData uMaterial;
-uniform bool uLightOn[3];
 uniform vec3 uLightToward[3];
 uniform vec4 uLightDiffuse[3];
 uniform vec4 uLightSpecular[3];
@@ -63,30 +63,25 @@ void main() {
     vec3 normal = (uInstanced ? aNormalMatrix : uNormalMatrix) * aNormal;
     float normalLength = length(normal);
     normal = normalLength > 0.0 ? normal / normalLength : normal;
-    // Only specular light needs the way to the eye; most draws go without it.
-    vec3 toEye = vec3(0.0);
-    if (uSpecular) {
-        toEye = normalize(uEye - (world * position).xyz);
-    }
+#if SPECULAR
+    vec3 toEye = normalize(uEye - (world * position).xyz);
+#endif
     vec3 ambient = uGlobalAmbient.rgb;
     vec3 diffuse = vec3(0.0);
     vec3 specular = vec3(0.0);
-    for (int i = 0; i < 3; ++i) {
-        if (!uLightOn[i]) {
-            continue;
-        }
+    for (int i = 0; i < LIGHTS; ++i) {
         ambient += uLightAmbient[i].rgb;
         float nDotL = dot(normal, uLightToward[i]);
         if (nDotL <= 0.0) {
             continue;
         }
         diffuse += uLightDiffuse[i].rgb * nDotL;
-        if (uSpecular) {
-            float nDotH = dot(normal, normalize(toEye + uLightToward[i]));
-            if (nDotH > 0.0) {
-                specular += uLightSpecular[i].rgb * pow(nDotH, uMaterial.power);
-            }
+#if SPECULAR
+        float nDotH = dot(normal, normalize(toEye + uLightToward[i]));
+        if (nDotH > 0.0) {
+            specular += uLightSpecular[i].rgb * pow(nDotH, uMaterial.power);
         }
+#endif
     }
     vec3 colour = uMaterial.emissive.rgb + uMaterial.ambient.rgb * ambient +
                   uMaterial.diffuse.rgb * diffuse;
@@ -116,3 +111,51 @@ void main() {
     fragColor = vec4(min(colour.rgb + vSpecular.rgb, vec3(1.0)), colour.a);
 }
 )";
+
+namespace {
+
+GLuint compileShader(QOpenGLFunctions_3_3_Core& gl, GLenum type, const char* source,
+                     const std::string& defines) {
+    // The defines go right after the #version line, which must come first.
+    const std::string text(source);
+    const std::size_t versionEnd = text.find('\n') + 1;
+    const std::string full = text.substr(0, versionEnd) + defines + text.substr(versionEnd);
+    const char* pointer = full.c_str();
+    const GLuint shader = gl.glCreateShader(type);
+    gl.glShaderSource(shader, 1, &pointer, nullptr);
+    gl.glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        gl.glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+GLuint buildDeviceProgram(QOpenGLFunctions_3_3_Core& gl, int lightsOn, bool specular) {
+    // Each build runs only the light loop it needs: the software rasteriser would otherwise
+    // work through every light and the highlight for every vertex, switched on or not.
+    const std::string defines = "#define LIGHTS " + std::to_string(lightsOn) +
+                                "\n#define SPECULAR " + (specular ? "1" : "0") + "\n";
+    const GLuint vertex = compileShader(gl, GL_VERTEX_SHADER, kDeviceVertexShader, defines);
+    const GLuint fragment = compileShader(gl, GL_FRAGMENT_SHADER, kDeviceFragmentShader, "");
+    GLuint program = 0;
+    if (vertex != 0 && fragment != 0) {
+        program = gl.glCreateProgram();
+        gl.glAttachShader(program, vertex);
+        gl.glAttachShader(program, fragment);
+        gl.glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        gl.glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            gl.glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    gl.glDeleteShader(vertex);
+    gl.glDeleteShader(fragment);
+    return program;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
-// GLSL 330 core sources of the device's one program: Direct3D-style per-vertex lighting
+#include <QOpenGLFunctions_3_3_Core>
+
+// GLSL 330 core sources of the device's programs: Direct3D-style per-vertex lighting
 // (emissive + ambient + diffuse N.L per directional light, Blinn specular from the eye),
 // texture modulate, and pre-transformed screen vertices.
 extern const char* const kDeviceVertexShader;
@@ -17,3 +19,7 @@ enum DeviceAttribute : unsigned {
     kAttributeInstanceWorldViewProjection = 8,
     kAttributeInstanceNormalMatrix = 12,
 };
+
+// Links the device's program for lightsOn switched-on lights (0..3, given in the first slots of
+// the light uniforms) with or without specular light; 0 when it does not build.
+GLuint buildDeviceProgram(QOpenGLFunctions_3_3_Core& gl, int lightsOn, bool specular);
