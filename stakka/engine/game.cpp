@@ -1,8 +1,16 @@
 #include "engine/game.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+// A counter read from a hand-edited store may already stand at the largest number.
+void CountGame(int32_t& counter) {
+    if (counter < std::numeric_limits<int32_t>::max()) {
+        ++counter;
+    }
+}
 
 // One step of rotate, down, left or right; false for any other action.
 bool Move(Piece& piece, KeyAction action) {
@@ -300,9 +308,9 @@ void Game::EndGame() {
     dropping.fill(0);
     Beep(BeepKind::kExclamation);
     if (IsNetworkGame()) {
-        ++(boards[0].winner != 0 ? high_scores.network_wins : high_scores.network_loses);
+        CountGame(boards[0].winner != 0 ? high_scores.network_wins : high_scores.network_loses);
     } else if (IsTwoPlayerGame()) {
-        ++(boards[0].winner != 0 ? high_scores.dual_1 : high_scores.dual_2);
+        CountGame(boards[0].winner != 0 ? high_scores.dual_1 : high_scores.dual_2);
     }
     const Board& left = boards[0];
     int offered = NewHighScore(1, left.score, left.rows, left.pieces);

@@ -609,6 +609,24 @@ TEST_F(GameTest, LocalTopOutInNetworkPlayTellsThePeerAndCountsALoss) {
     EXPECT_EQ(ports.prompts[0].player, 1);
 }
 
+TEST_F(GameTest, WinCountersFromAHandEditedStoreStopAtTheLargestNumber) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    for (bool network : {false, true}) {
+        game = std::make_unique<Game>(nullptr, &ports);
+        HighScoreTable& table = g().high_scores;
+        table.dual_1 = table.dual_2 = table.network_wins = table.network_loses = kMax;
+        if (network) {
+            Connect();
+        } else {
+            g().settings.num_players = 2;
+        }
+        g().NewGame();
+        FillBelowExceptColumnZero(g().boards[0], 4);
+        EXPECT_FALSE(g().LockPiece(0, At(kKindI, 1, -1, -1)));
+        EXPECT_EQ(network ? table.network_loses : table.dual_2, kMax);
+    }
+}
+
 TEST_F(GameTest, ReceivedSettingsAreTakenOverSanitizedAndStartAGame) {
     SharedSettings shared{1, 0, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 40, -3, 0, 25, -9};
     g().ReceiveSettings(shared);
