@@ -10,6 +10,7 @@
 #include <QOpenGLFunctions>
 #include <filesystem>
 #include <numbers>
+#include <vector>
 
 #include "device_test_files.h"
 #include "doubles/temp_folder.h"
@@ -25,8 +26,9 @@ constexpr int kWidth = 1014;
 constexpr int kHeight = 703;
 constexpr int kCubes = 300;
 
-// Draws kCubes copies of the model at modelPath (textures beside it) per frame.
-void drawModelFrames(benchmark::State& state, const fs::path& modelPath) {
+// Draws kCubes copies of the model at modelPath (textures beside it) per frame: one model draw
+// per cube, or all of them in one batched draw.
+void drawModelFrames(benchmark::State& state, const fs::path& modelPath, bool batched) {
     int argc = 1;
     char name[] = "device_bench";
     char* argv[] = {name, nullptr};
@@ -66,15 +68,22 @@ void drawModelFrames(benchmark::State& state, const fs::path& modelPath) {
         device->setTextureFilter(0, FilterKind::Min, TextureFilter::Linear);
         device->setTextureFilter(0, FilterKind::Mag, TextureFilter::Linear);
         QOpenGLFunctions* gl = context.functions();
+        std::vector<Matrix> worlds;
+        for (int i = 0; i < kCubes; ++i) {
+            const float column = static_cast<float>(i % 15);
+            const float row = static_cast<float>(i / 15);
+            worlds.push_back(matrixTranslation(column - 7.0f, 10.5f - row, 22.0f));
+        }
         for (auto _ : state) {
             device->beginScene();
             device->clear(0xFF000000u, 1.0f);
-            for (int i = 0; i < kCubes; ++i) {
-                const float column = static_cast<float>(i % 15);
-                const float row = static_cast<float>(i / 15);
-                device->setTransform(TransformKind::World,
-                                     matrixTranslation(column - 7.0f, 10.5f - row, 22.0f));
-                drawModel(*device, cube);
+            if (batched) {
+                drawModelInstances(*device, cube, worlds.data(), kCubes);
+            } else {
+                for (const Matrix& world : worlds) {
+                    device->setTransform(TransformKind::World, world);
+                    drawModel(*device, cube);
+                }
             }
             device->endScene();
             gl->glFinish();
@@ -86,7 +95,7 @@ void drawModelFrames(benchmark::State& state, const fs::path& modelPath) {
 }
 
 // A plain textured cube of 12 triangles written here.
-void drawSimpleCubes(benchmark::State& state) {
+void drawSimpleCubes(benchmark::State& state, bool batched) {
     const TempFolder temp;
     const fs::path& folder = temp.path();
     QImage picture(64, 64, QImage::Format_RGB32);
@@ -99,15 +108,21 @@ void drawSimpleCubes(benchmark::State& state) {
         QGuiApplication app(argc, argv);
         picture.save(QString::fromStdString((folder / "cube.bmp").string()), "BMP");
     }
-    drawModelFrames(state, folder / "cube.x");
+    drawModelFrames(state, folder / "cube.x", batched);
 }
 
 // The game's own bevelled cube model, when the generated assets are built.
-void drawGameCubes(benchmark::State& state) {
-    drawModelFrames(state, fs::path(KUBROLA_GRAPHICS_DIR) / "cell_1.x");
+void drawGameCubes(benchmark::State& state, bool batched) {
+    drawModelFrames(state, fs::path(KUBROLA_GRAPHICS_DIR) / "cell_1.x", batched);
 }
 
 }  // namespace
 
-BENCHMARK(drawSimpleCubes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(drawGameCubes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(drawSimpleCubes, oneDrawPerCube, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(drawSimpleCubes, batched, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(drawGameCubes, oneDrawPerCube, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(drawGameCubes, batched, true)->Unit(benchmark::kMillisecond)->UseRealTime();
