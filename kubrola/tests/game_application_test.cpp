@@ -310,9 +310,12 @@ TEST_F(GameApplicationTest, AltEnterIsTheFullscreenCommandAndNoKeyMessage) {
 
 TEST_F(GameApplicationTest, WindowKeepsItsSizeWhenShownAgainAfterAFullscreenRoundTrip) {
     ASSERT_EQ(app.Create(), kAppOk);
+    const QRect windowed = app.mainWindow()->geometry();
     sendKey(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_NE(app.mainWindow()->geometry(), windowed);
     sendKey(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier);
     ASSERT_FALSE(app.fullscreen());
+    EXPECT_EQ(app.mainWindow()->geometry(), windowed);
     // The user sizes the window, then a device change shows it again.
     app.mainWindow()->setGeometry(30, 40, 500, 400);
     app.showAgain();
