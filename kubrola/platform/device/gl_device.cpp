@@ -264,7 +264,21 @@ void GlDevice::State::prepareDraw(bool screenSpace, bool text, bool instanced) {
     if (lighting && !screenSpace) {
         useProgram(programs[programIndex(lightsOn(), specularVisible())]);
     }
+    syncUniforms(*program, instanced);
+    auto upload = [this](GLint location, int& uploaded, int value) {
+        if (uploaded != value) {
+            gl->glUniform1i(location, value);
+            uploaded = value;
+        }
+    };
     GlProgram& p = *program;
+    upload(p.uniforms.screenSpace, p.screenSpace, screenSpace ? 1 : 0);
+    upload(p.uniforms.textured, p.textured, boundTexture != 0 ? 1 : 0);
+    upload(p.uniforms.text, p.text, text ? 1 : 0);
+    upload(p.uniforms.instanced, p.instanced, instanced ? 1 : 0);
+}
+
+void GlDevice::State::syncUniforms(GlProgram& p, bool instanced) {
     const GlUniforms& u = p.uniforms;
     // Instances bring their own matrices: the uniforms wait for the next single draw.
     if (!instanced && p.seen.transforms != serials.transforms) {
@@ -289,16 +303,37 @@ void GlDevice::State::prepareDraw(bool screenSpace, bool text, bool instanced) {
                         static_cast<float>(viewport.height));
         p.seen.viewport = serials.viewport;
     }
-    auto upload = [this](GLint location, int& uploaded, int value) {
-        if (uploaded != value) {
-            gl->glUniform1i(location, value);
-            uploaded = value;
-        }
-    };
-    upload(u.screenSpace, p.screenSpace, screenSpace ? 1 : 0);
-    upload(u.textured, p.textured, boundTexture != 0 ? 1 : 0);
-    upload(u.text, p.text, text ? 1 : 0);
-    upload(u.instanced, p.instanced, instanced ? 1 : 0);
+}
+
+void GlDevice::State::createSamplers() {
+    gl->glGenSamplers(1, &stageSampler);
+    gl->glGenSamplers(1, &screenSampler);
+    gl->glGenSamplers(2, textSamplers);
+    for (int i = 0; i < 2; ++i) {
+        const GLint filter = i == 0 ? GL_NEAREST : GL_LINEAR;
+        gl->glSamplerParameteri(textSamplers[i], GL_TEXTURE_MIN_FILTER, filter);
+        gl->glSamplerParameteri(textSamplers[i], GL_TEXTURE_MAG_FILTER, filter);
+        gl->glSamplerParameteri(textSamplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl->glSamplerParameteri(textSamplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    gl->glSamplerParameteri(stageSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl->glSamplerParameteri(stageSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl->glSamplerParameteri(screenSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glSamplerParameteri(screenSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    applyStageFilters();
+}
+
+void GlDevice::State::createBuffers() {
+    gl->glGenVertexArrays(1, &textArray);
+    gl->glGenBuffers(1, &textBuffer);
+    gl->glBindVertexArray(textArray);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(textVertices), nullptr, GL_DYNAMIC_DRAW);
+    describeMeshLayout();
+    gl->glBindVertexArray(0);
+    gl->glGenBuffers(1, &instanceBuffer);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(instanceData), nullptr, GL_STREAM_DRAW);
 }
 
 std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {
@@ -319,31 +354,8 @@ std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {
         }
         return nullptr;
     }
-    gl->glGenSamplers(1, &state->stageSampler);
-    gl->glGenSamplers(1, &state->screenSampler);
-    gl->glGenSamplers(2, state->textSamplers);
-    for (int i = 0; i < 2; ++i) {
-        const GLint filter = i == 0 ? GL_NEAREST : GL_LINEAR;
-        gl->glSamplerParameteri(state->textSamplers[i], GL_TEXTURE_MIN_FILTER, filter);
-        gl->glSamplerParameteri(state->textSamplers[i], GL_TEXTURE_MAG_FILTER, filter);
-        gl->glSamplerParameteri(state->textSamplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl->glSamplerParameteri(state->textSamplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    gl->glSamplerParameteri(state->stageSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    gl->glSamplerParameteri(state->stageSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    gl->glSamplerParameteri(state->screenSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glSamplerParameteri(state->screenSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    state->applyStageFilters();
-    gl->glGenVertexArrays(1, &state->textArray);
-    gl->glGenBuffers(1, &state->textBuffer);
-    gl->glBindVertexArray(state->textArray);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, state->textBuffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(state->textVertices), nullptr, GL_DYNAMIC_DRAW);
-    state->describeMeshLayout();
-    gl->glBindVertexArray(0);
-    gl->glGenBuffers(1, &state->instanceBuffer);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, state->instanceBuffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(state->instanceData), nullptr, GL_STREAM_DRAW);
+    state->createSamplers();
+    state->createBuffers();
     std::unique_ptr<GlDevice> device(new GlDevice(std::move(state)));
     device->resize(width, height);
     device->beginScene();

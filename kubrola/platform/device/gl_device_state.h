@@ -162,6 +162,12 @@ struct GlDevice::State {
     // Uploads what changed since the last draw and picks screen-space or 3D drawing.
     void prepareDraw(bool screenSpace, bool text, bool instanced = false);
     bool buildPrograms();
+    // Stage 0's repeating and clamped samplers and text's point and linear ones.
+    void createSamplers();
+    // The text batch array and the instance buffer, both rewritten per draw.
+    void createBuffers();
+    // Uploads the state groups the program has not seen.
+    void syncUniforms(GlProgram& p, bool instanced);
     void useProgram(GlProgram& next);
     int lightsOn() const;
     void uploadTransforms(const GlUniforms& u);
