@@ -9,6 +9,7 @@
 #include "engine/view/command_ids.h"
 #include "platform/ui/user_message.h"
 #include "platform/ui/win_keys.h"
+#include "records/dialogs/game_over_dialogs.h"
 
 namespace {
 
@@ -126,11 +127,12 @@ bool CStakkaView::event(QEvent* event) {
 
 bool CStakkaView::PromptHighScoreName(int player, int rank, int score, int rows, int pieces,
                                       std::string& name) {
-    // The New High Score dialog is not built yet: the entry is declined.
-    (void)player, (void)rank, (void)score, (void)rows, (void)pieces, (void)name;
+    // The entry runs once this event is handled, on the table as it is then.
+    (void)rank, (void)name;
+    QueueHighScoreEntry(this, game_.high_scores, player, score, rows, pieces);
     return false;
 }
 
 void CStakkaView::ShowHighScores() {
-    // The High Scores dialog is not built yet.
+    QueueHighScoresDialog(this, game_.high_scores);
 }

@@ -3,6 +3,9 @@
 
 #include "engine/view/command_ids.h"
 #include "engine/view/stakka_view.h"
+#include "records/dialogs/backdrop_chooser.h"
+#include "records/dialogs/keyboard_dialog.h"
+#include "records/dialogs/option_dialogs.h"
 
 namespace {
 
@@ -54,14 +57,31 @@ void CStakkaView::OnCommand(int command) {
         case kCmdHelp:
             shell_->OpenFile(working_directory_ + QDir::toNativeSeparators("help/help.html"));
             break;
-        // The option dialogs and the backdrop choosers are not built yet.
         case kCmdLoadBackdrop:
+            if (const QString path = ChooseBackdropFile(this); !path.isEmpty()) {
+                SetBackdropFile(path);
+            }
+            break;
         case kCmdLoadGameBackdrop:
+            if (const QString path = ChooseBackdropFile(this); !path.isEmpty()) {
+                SetGameBackdropFile(path);
+            }
+            break;
         case kCmdNetworkSettings:
+            EditNetworkSettings(game_, this);
+            break;
         case kCmdSpeed:
+            EditGameSpeed(game_, this);
+            break;
         case kCmdLevel:
+            EditLevel(game_, this);
+            break;
         case kCmdPenalty:
+            EditPenalty(game_, this);
+            break;
         case kCmdKeyboard:
+            EditKeyboard(game_, this);
+            break;
         default:
             break;
     }
