@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -198,6 +200,29 @@ TEST_F(FrameTest, CheckMarksAndGreyingFollowTheGame) {
     game().net_connected = 0;
     frame.View()->OnTimer(kViewTimerId);  // every tick brings the items up to date
     EXPECT_TRUE(frame.Action(kCmdTwoPlayer)->isEnabled());
+}
+
+TEST_F(FrameTest, ADialogItemKeepsItsTickWhileItsDialogIsOpen) {
+    QAction* speed = frame.Action(kCmdSpeed);
+    ASSERT_TRUE(speed->isChecked());  // speedup is on by default
+    bool opened = false;
+    bool tickedWhileOpen = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            opened = true;
+            tickedWhileOpen = speed->isChecked();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    speed->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(tickedWhileOpen);
+    EXPECT_TRUE(speed->isChecked());
+    EXPECT_EQ(game().settings.speedup, 1);
 }
 
 TEST_F(FrameTest, ShiftUpPausesAndNeverReachesTheGame) {

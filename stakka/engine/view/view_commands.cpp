@@ -16,6 +16,8 @@ int32_t Toggled(int32_t flag) {
 }  // namespace
 
 void CStakkaView::OnCommand(int command) {
+    // A checkable item ticks itself when clicked; put the ticks right before a dialog opens.
+    emit CommandStatesChanged();
     GameSettings& settings = game_.settings;
     switch (command) {
         case kCmdStart:
