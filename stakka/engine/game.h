@@ -8,6 +8,7 @@
 #include "engine/net_link.h"
 #include "engine/piece.h"
 #include "engine/piece_random.h"
+#include "engine/shared_settings.h"
 #include "records/high_scores.h"
 #include "records/settings.h"
 
@@ -29,27 +30,6 @@ enum LinkSlot : int {
     kClientReceiveLink = 3,
 };
 inline constexpr int kLinks = 4;
-
-// The shared values of a settings message, in wire order.
-struct SharedSettings {
-    int32_t paused = 0;
-    int32_t preview = 0;
-    int32_t game_over = 0;
-    int32_t lineup = 0;
-    int32_t ghost = 0;
-    int32_t penalty = 0;
-    int32_t speedup = 0;
-    int32_t start = 0;
-    int32_t level_mode = 0;
-    int32_t level_reset = 0;
-    int32_t level_free = 0;
-    int32_t level_rows = 0;
-    int32_t level_start = 0;
-    int32_t penalty_free = 0;
-    int32_t speed_initial = 0;
-    int32_t speed_final = 0;
-    int32_t speed_pieces = 0;
-};
 
 // One stakka game: settings, keys, two boards, records and the run-time flags. All calls
 // come from the user-interface thread. The Game owns no sockets and no window: links and

@@ -61,8 +61,5 @@ void EndpointLink::OnStatsMessage(const wire::StatsMessage& m) {
 }
 
 void EndpointLink::OnSettingsMessage(const wire::SettingsMessage& m) {
-    game.ReceiveSettings(SharedSettings{m.paused, m.preview, m.game_over, m.lineup, m.ghost,
-                                        m.penalty, m.speedup, m.start, m.level_mode, m.level_reset,
-                                        m.level_free, m.level_rows, m.level_start, m.penalty_free,
-                                        m.speed_initial, m.speed_final, m.speed_pieces});
+    game.ReceiveSettings(m);
 }

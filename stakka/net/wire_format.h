@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/shared_settings.h"
+
 namespace wire {
 
 enum class MessageType : std::uint8_t {
@@ -70,25 +72,7 @@ struct StatsMessage {
 };
 
 // Fields in wire order; names are the settings keys.
-struct SettingsMessage {
-    std::int32_t paused = 0;
-    std::int32_t preview = 0;
-    std::int32_t game_over = 0;
-    std::int32_t lineup = 0;
-    std::int32_t ghost = 0;
-    std::int32_t penalty = 0;
-    std::int32_t speedup = 0;
-    std::int32_t start = 0;
-    std::int32_t level_mode = 0;
-    std::int32_t level_reset = 0;
-    std::int32_t level_free = 0;
-    std::int32_t level_rows = 0;
-    std::int32_t level_start = 0;
-    std::int32_t penalty_free = 0;
-    std::int32_t speed_initial = 0;
-    std::int32_t speed_final = 0;
-    std::int32_t speed_pieces = 0;
-};
+using SettingsMessage = SharedSettings;
 
 using BoardBytes = std::array<std::uint8_t, kBoardMessageSize>;
 using PieceBytes = std::array<std::uint8_t, kPieceMessageSize>;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// The shared values of a settings message, in wire order; the settings message carries exactly
+// these fields, so the wire format uses this record as it is.
+struct SharedSettings {
+    std::int32_t paused = 0;
+    std::int32_t preview = 0;
+    std::int32_t game_over = 0;
+    std::int32_t lineup = 0;
+    std::int32_t ghost = 0;
+    std::int32_t penalty = 0;
+    std::int32_t speedup = 0;
+    std::int32_t start = 0;
+    std::int32_t level_mode = 0;
+    std::int32_t level_reset = 0;
+    std::int32_t level_free = 0;
+    std::int32_t level_rows = 0;
+    std::int32_t level_start = 0;
+    std::int32_t penalty_free = 0;
+    std::int32_t speed_initial = 0;
+    std::int32_t speed_final = 0;
+    std::int32_t speed_pieces = 0;
+};
