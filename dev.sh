@@ -29,7 +29,8 @@ install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-jobs=$(nproc)
+# JOBS caps the parallel compile and test jobs (default: one per core).
+jobs=${JOBS:-$(nproc)}
 
 build() { # build DIR [cmake options...] [-- target]
   local dir=$1 target=all
