@@ -422,6 +422,7 @@ void GameApplication::present() {
     const QRect area(QPoint(0, 0), frameTarget_->size());
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, frameTarget_.get(), area);
     context_->swapBuffers(renderWindow_);
+    emit framePresented();
 }
 
 bool GameApplication::eventFilter(QObject* watched, QEvent* event) {

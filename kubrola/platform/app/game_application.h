@@ -91,6 +91,8 @@ public:
 
 signals:
     void closed();
+    // A frame has been handed to the window system (after its swap).
+    void framePresented();
 
 protected:
     // Takes the window's key events wherever the focus sits inside it.
