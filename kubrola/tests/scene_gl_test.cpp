@@ -5,8 +5,10 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtOpenGL/QOpenGLFramebufferObject>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "offscreen_gl.h"
 #include "platform/device/gl_device.h"
@@ -163,9 +165,10 @@ TEST_F(SceneGlTest, HighScoreScreenWritesRowsOnTheListPanel) {
 // KUBROLA_WRITE_FRAME_REFERENCES=1 to write the references anew (then look at them).
 constexpr int kFrameWidth = 480;
 constexpr int kFrameHeight = 360;
-// A pixel differs when a channel is off by more than this; a few may, along edges.
-constexpr int kPixelTolerance = 24;
-constexpr double kMostDifferingPixels = 0.005;
+// Frames may differ by rounding; a square of kBlock x kBlock pixels whose mean difference
+// passes kWorstBlock is a real change (a missing number, a cube drawn over or under).
+constexpr int kBlock = 8;
+constexpr double kWorstBlock = 6.0;
 constexpr double kMostMeanDifference = 1.0;
 
 struct FrameCase {
@@ -249,26 +252,28 @@ const FrameCase kFrameCases[] = {
 };
 
 struct FrameDifference {
-    double differingShare = 0.0;
-    double meanDifference = 0.0;
+    double mean = 0.0;        // per channel, over the frame
+    double worstBlock = 0.0;  // per channel, over the worst block
 };
 
 FrameDifference compareFrames(const QImage& a, const QImage& b) {
-    long differing = 0;
+    const int blocksPerRow = (a.width() + kBlock - 1) / kBlock;
+    const int blockRows = (a.height() + kBlock - 1) / kBlock;
+    std::vector<double> blocks(static_cast<std::size_t>(blocksPerRow * blockRows));
     double total = 0.0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            const int dr = std::abs(qRed(p) - qRed(q));
-            const int dg = std::abs(qGreen(p) - qGreen(q));
-            const int db = std::abs(qBlue(p) - qBlue(q));
-            total += dr + dg + db;
-            differing += std::max({dr, dg, db}) > kPixelTolerance ? 1 : 0;
+            const int sum = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                            std::abs(qBlue(p) - qBlue(q));
+            total += sum;
+            blocks[static_cast<std::size_t>(y / kBlock * blocksPerRow + x / kBlock)] += sum;
         }
     }
     const double pixels = static_cast<double>(a.width()) * a.height();
-    return {static_cast<double>(differing) / pixels, total / (3.0 * pixels)};
+    const double worst = *std::max_element(blocks.begin(), blocks.end());
+    return {total / (3.0 * pixels), worst / (3.0 * kBlock * kBlock)};
 }
 
 TEST(SceneFrames, EveryScreenLooksAsItsReferenceFrame) {
@@ -310,8 +315,8 @@ TEST(SceneFrames, EveryScreenLooksAsItsReferenceFrame) {
             const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
             ASSERT_EQ(expected.size(), frame.size()) << reference.toStdString();
             const FrameDifference difference = compareFrames(frame, expected);
-            EXPECT_LE(difference.differingShare, kMostDifferingPixels);
-            EXPECT_LE(difference.meanDifference, kMostMeanDifference);
+            EXPECT_LE(difference.mean, kMostMeanDifference);
+            EXPECT_LE(difference.worstBlock, kWorstBlock);
             if (HasFailure()) {
                 frame.save(QDir::temp().filePath(QStringLiteral("%1.png").arg(frameCase.name)));
             }
