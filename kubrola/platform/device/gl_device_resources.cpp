@@ -97,7 +97,9 @@ int GlDevice::drawSubset(const Mesh& mesh, int subset) {
     if (range.count == 0) {
         return kDeviceOk;
     }
-    state_->prepareDraw(false, false);
+    if (!state_->prepareDraw(false, false)) {
+        return kDeviceFailed;
+    }
     state_->bindSampler(state_->stageSampler);
     state_->bindArray(found->second.array);
     state_->gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
@@ -138,7 +140,9 @@ int GlDevice::drawSubsetInstances(const Mesh& mesh, int subset, const Matrix* wo
     }
     State& s = *state_;
     QOpenGLFunctions_3_3_Core& gl = *s.gl;
-    s.prepareDraw(false, false, true);
+    if (!s.prepareDraw(false, false, true)) {
+        return kDeviceFailed;
+    }
     s.bindSampler(s.stageSampler);
     s.bindArray(found->second.instancedArray);
     gl.glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
@@ -283,7 +287,10 @@ int GlDevice::render3DText(const Font& handle, const char* text, unsigned flags)
     QOpenGLFunctions_3_3_Core& gl = *state_->gl;
     const GLuint savedTexture = state_->boundTexture;
     state_->boundTexture = font.texture;
-    state_->prepareDraw(false, true);
+    if (!state_->prepareDraw(false, true)) {
+        state_->boundTexture = savedTexture;
+        return kDeviceFailed;
+    }
     gl.glBindTexture(GL_TEXTURE_2D, font.texture);
     state_->bindSampler(state_->textSamplers[(flags & kTextFiltered) != 0 ? 1 : 0]);
     gl.glEnable(GL_BLEND);
