@@ -5,7 +5,7 @@
 // Counters: "allocs" is the number of C++ allocations per frame (it should stay 0); "cpu_ms"
 // the CPU time of the whole process per frame, the renderer's raster threads included.
 // "inWindow" draws into a window's back buffer and swaps, as the game does; "toFramebuffer"
-// into an offscreen framebuffer.
+// into an offscreen framebuffer. The main menu is measured as well, in a window.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
@@ -94,8 +94,9 @@ struct DrawWindow {
     }
 };
 
-// Draws frames with the pictures and models in folder/Graphics.
-void playingFrames(benchmark::State& state, const QString& folder, Target target) {
+// Draws frames of `screen` with the pictures and models in folder/Graphics.
+void drawFrames(benchmark::State& state, const QString& folder, Target target,
+                Screen screen = Screen::Playing) {
     OffscreenGl offscreen;
     DrawWindow window;
     const bool current = target == Target::Window ? window.makeCurrent() : offscreen.makeCurrent();
@@ -117,7 +118,7 @@ void playingFrames(benchmark::State& state, const QString& folder, Target target
         auto scene = std::make_unique<Scene>();
         auto game = std::make_unique<GameState>();
         ScreenState screens;
-        screens.screen = Screen::Playing;
+        screens.screen = screen;
         Records records;
         if (!device || scene->initDeviceObjects(*device) < 0 ||
             scene->restoreDeviceObjects(*device) < 0) {
@@ -162,14 +163,23 @@ void playingFrameWithGameAssets(benchmark::State& state, Target target) {
         state.SkipWithError("no generated assets (build kubrola_assets)");
         return;
     }
-    playingFrames(state, QStringLiteral(KUBROLA_ASSET_FOLDER), target);
+    drawFrames(state, QStringLiteral(KUBROLA_ASSET_FOLDER), target);
+}
+
+// The main menu with the game's assets: the title models, the entries, the backdrop.
+void mainMenuFrameWithGameAssets(benchmark::State& state) {
+    if (!QDir(QStringLiteral(KUBROLA_ASSET_FOLDER "/Graphics")).exists()) {
+        state.SkipWithError("no generated assets (build kubrola_assets)");
+        return;
+    }
+    drawFrames(state, QStringLiteral(KUBROLA_ASSET_FOLDER), Target::Window, Screen::MainMenu);
 }
 
 // Single-colour cubes and pictures: the scene's own cost with the smallest models.
 void playingFrameWithPlainCubes(benchmark::State& state, Target target) {
     QTemporaryDir folder;
     shell_fixtures::writeGraphics(folder.path());
-    playingFrames(state, folder.path(), target);
+    drawFrames(state, folder.path(), target);
 }
 
 }  // namespace
@@ -183,6 +193,7 @@ BENCHMARK_CAPTURE(playingFrameWithGameAssets, toFramebuffer, Target::Framebuffer
 BENCHMARK_CAPTURE(playingFrameWithPlainCubes, inWindow, Target::Window)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(mainMenuFrameWithGameAssets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One application for every benchmark: the display connection is made once.
 int main(int argc, char** argv) {

@@ -111,13 +111,36 @@ TEST_F(SceneTest, LoadsEveryPictureAndModelInOrder) {
     EXPECT_EQ(device.callsOf(CallKind::CreateFont).size(), 1u);
 }
 
+TEST_F(SceneTest, EveryFileIsReadAheadInLoadOrderAndTheRestDroppedBeforeTheFont) {
+    const auto ahead = device.callsOf(CallKind::ReadAhead);
+    ASSERT_EQ(ahead.size(), 1u);
+    EXPECT_EQ(ahead[0].text, "Graphics");
+    std::vector<std::string> loaded;
+    std::size_t end = 0;
+    std::size_t font = 0;
+    for (std::size_t i = 0; i < device.calls.size(); ++i) {
+        const RecordedCall& call = device.calls[i];
+        // The recording's models name no pictures: every load is one the scene names.
+        if (call.kind == CallKind::LoadMesh || call.kind == CallKind::LoadTexture) {
+            loaded.push_back(call.text);
+        }
+        end = call.kind == CallKind::EndReadAhead ? i : end;
+        font = call.kind == CallKind::CreateFont ? i : font;
+    }
+    EXPECT_EQ(ahead[0].paths, loaded);
+    EXPECT_GT(end, 0u);
+    EXPECT_LT(end, font);
+}
+
 TEST_F(SceneTest, MissingFileStopsLoadingWithAFailure) {
     RecordingDevice other;
     other.missingFiles = {"Graphics/level.bmp"};
     Scene broken;
     EXPECT_LT(broken.initDeviceObjects(other), 0);
-    EXPECT_EQ(other.calls.back().text, "Graphics/level.bmp");
+    EXPECT_EQ(other.callsOf(CallKind::LoadTexture).back().text, "Graphics/level.bmp");
     EXPECT_TRUE(other.callsOf(CallKind::LoadMesh).empty());
+    // What was read ahead of the failure is dropped.
+    EXPECT_EQ(other.calls.back().kind, CallKind::EndReadAhead);
     broken.deleteDeviceObjects();
     EXPECT_EQ(other.liveResources(), 0);
 }

@@ -1,6 +1,10 @@
 #include <QImage>
 #include <algorithm>
 #include <cstring>
+#include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/device/gl_device.h"
 #include "platform/device/gl_device_state.h"
@@ -10,38 +14,62 @@ namespace {
 // Texel size of text in world units.
 constexpr float kTextUnitsPerTexel = 0.1f;
 
-GLuint uploadTexture(QOpenGLFunctions_3_3_Core& gl, const QImage& source, bool mipmaps) {
-    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
+GLuint uploadTexture(QOpenGLFunctions_3_3_Core& gl, const PictureData& picture) {
     GLint maxSize = 0;
     gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (image.isNull() || image.width() > maxSize || image.height() > maxSize) {
+    if (picture.levels.empty() || picture.levels[0].width > maxSize ||
+        picture.levels[0].height > maxSize) {
         return 0;
     }
     GLuint name = 0;
     gl.glGenTextures(1, &name);
     gl.glBindTexture(GL_TEXTURE_2D, name);
-    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, image.bytesPerLine() / 4);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The picture's top row goes first, so v = 0 is the top edge as the models expect.
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA,
-                    GL_UNSIGNED_BYTE, image.constBits());
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    if (mipmaps) {
-        gl.glGenerateMipmap(GL_TEXTURE_2D);
-    } else {
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    for (std::size_t i = 0; i < picture.levels.size(); ++i) {
+        const PictureLevel& level = picture.levels[i];
+        gl.glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, level.width, level.height,
+                        0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
     }
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                       static_cast<GLint>(picture.levels.size()) - 1);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     return name;
+}
+
+// Worker threads for reading ahead, beside the device's own thread, which reads too.
+int readAheadWorkers() {
+    constexpr int kMostWorkers = 3;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, kMostWorkers);
 }
 
 }  // namespace
 
+void GlDevice::readAhead(const std::vector<std::string>& paths, const std::string& textureFolder) {
+    if (!state_->readAhead) {
+        state_->readAhead = std::make_unique<ReadAhead>(readAheadWorkers());
+    }
+    state_->readAhead->read(paths, textureFolder);
+}
+
+void GlDevice::endReadAhead() {
+    state_->readAhead.reset();
+#ifdef __GLIBC__
+    // The files' text and the decoded pictures are gone; give their pages back.
+    malloc_trim(0);
+#endif
+}
+
 Texture GlDevice::loadTexture(const std::string& path) {
-    const QImage image(QString::fromStdString(path));
-    if (image.isNull()) {
+    PictureData picture;
+    const ReadAhead::Result read = state_->readAhead ? state_->readAhead->takePicture(path, picture)
+                                                     : ReadAhead::Result::NotQueued;
+    if (read == ReadAhead::Result::Failed ||
+        (read == ReadAhead::Result::NotQueued && !readPictureFile(path, picture))) {
         return Texture{};
     }
-    const GLuint name = uploadTexture(*state_->gl, image, true);
+    const GLuint name = uploadTexture(*state_->gl, picture);
     state_->gl->glBindTexture(GL_TEXTURE_2D, state_->boundTexture);
     if (name == 0) {
         return Texture{};
@@ -54,7 +82,10 @@ Texture GlDevice::loadTexture(const std::string& path) {
 Mesh GlDevice::loadMesh(const std::string& path, std::vector<MeshSubset>& subsets) {
     subsets.clear();
     MeshData data;
-    if (!readMeshFile(path, data)) {
+    const ReadAhead::Result read =
+        state_->readAhead ? state_->readAhead->takeMesh(path, data) : ReadAhead::Result::NotQueued;
+    if (read == ReadAhead::Result::Failed ||
+        (read == ReadAhead::Result::NotQueued && !readMeshFile(path, data))) {
         return Mesh{};
     }
     QOpenGLFunctions_3_3_Core& gl = *state_->gl;
@@ -167,7 +198,7 @@ int GlDevice::drawSubsetInstances(const Mesh& mesh, int subset, const Matrix* wo
 
 Font GlDevice::createFont(const std::string& face, int points, bool bold) {
     const FontAtlas atlas = buildFontAtlas(face, std::clamp(points, 1, 200), bold);
-    const GLuint name = uploadTexture(*state_->gl, atlas.image, false);
+    const GLuint name = uploadTexture(*state_->gl, pictureFromImage(atlas.image, false));
     state_->gl->glBindTexture(GL_TEXTURE_2D, state_->boundTexture);
     if (name == 0) {
         return Font{};

@@ -11,6 +11,7 @@
 #include "platform/device/gl_device.h"
 #include "platform/device/gl_shaders.h"
 #include "platform/device/mesh_file.h"
+#include "platform/device/read_ahead.h"
 
 // Everything GlDevice keeps between calls. Lookups in the resource tables never allocate, so
 // draws allocate nothing.
@@ -131,6 +132,8 @@ struct GlDevice::State {
     std::unordered_map<std::uint32_t, GlMesh> meshes;
     std::unordered_map<std::uint32_t, GlFont> fonts;
     std::uint32_t nextId = 1;
+    // Between readAhead and endReadAhead.
+    std::unique_ptr<ReadAhead> readAhead;
 
     // Vertex array last bound by a draw; kUnknownArray after another painter had the context.
     static constexpr GLuint kUnknownArray = ~GLuint{0};
