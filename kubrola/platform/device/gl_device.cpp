@@ -338,6 +338,9 @@ std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {
     auto state = std::make_unique<State>();
     state->gl = gl;
     state->common = context->functions();
+    if (context->hasExtension(QByteArrayLiteral("GL_ARB_texture_storage"))) {
+        state->storage = context->extraFunctions();
+    }
     // The fullest build shows whether this driver takes the shaders; the others are built when
     // a draw first needs them.
     ProgramKey fullest;

@@ -14,7 +14,8 @@ namespace {
 // Texel size of text in world units.
 constexpr float kTextUnitsPerTexel = 0.1f;
 
-GLuint uploadTexture(QOpenGLFunctions_3_3_Core& gl, const PictureData& picture) {
+GLuint uploadTexture(QOpenGLFunctions_3_3_Core& gl, QOpenGLExtraFunctions* storage,
+                     const PictureData& picture) {
     GLint maxSize = 0;
     gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (picture.levels.empty() || picture.levels[0].width > maxSize ||
@@ -25,14 +26,23 @@ GLuint uploadTexture(QOpenGLFunctions_3_3_Core& gl, const PictureData& picture) 
     gl.glGenTextures(1, &name);
     gl.glBindTexture(GL_TEXTURE_2D, name);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // The picture's top row goes first, so v = 0 is the top edge as the models expect.
-    for (std::size_t i = 0; i < picture.levels.size(); ++i) {
-        const PictureLevel& level = picture.levels[i];
-        gl.glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, level.width, level.height,
-                        0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+    const auto levels = static_cast<GLsizei>(picture.levels.size());
+    if (storage != nullptr) {
+        storage->glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, picture.levels[0].width,
+                                picture.levels[0].height);
     }
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
-                       static_cast<GLint>(picture.levels.size()) - 1);
+    // The picture's top row goes first, so v = 0 is the top edge as the models expect.
+    for (GLint i = 0; i < levels; ++i) {
+        const PictureLevel& level = picture.levels[static_cast<std::size_t>(i)];
+        if (storage != nullptr) {
+            gl.glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, level.width, level.height, GL_RGBA,
+                               GL_UNSIGNED_BYTE, level.rgba.data());
+        } else {
+            gl.glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                            GL_UNSIGNED_BYTE, level.rgba.data());
+        }
+    }
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     return name;
 }
@@ -69,7 +79,7 @@ Texture GlDevice::loadTexture(const std::string& path) {
         (read == ReadAhead::Result::NotQueued && !readPictureFile(path, picture))) {
         return Texture{};
     }
-    const GLuint name = uploadTexture(*state_->gl, picture);
+    const GLuint name = uploadTexture(*state_->gl, state_->storage, picture);
     state_->gl->glBindTexture(GL_TEXTURE_2D, state_->boundTexture);
     if (name == 0) {
         return Texture{};
@@ -198,7 +208,8 @@ int GlDevice::drawSubsetInstances(const Mesh& mesh, int subset, const Matrix* wo
 
 Font GlDevice::createFont(const std::string& face, int points, bool bold) {
     const FontAtlas atlas = buildFontAtlas(face, std::clamp(points, 1, 200), bold);
-    const GLuint name = uploadTexture(*state_->gl, pictureFromImage(atlas.image, false));
+    const GLuint name =
+        uploadTexture(*state_->gl, state_->storage, pictureFromImage(atlas.image, false));
     state_->gl->glBindTexture(GL_TEXTURE_2D, state_->boundTexture);
     if (name == 0) {
         return Font{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_3_3_Core>
 #include <array>
@@ -101,6 +102,8 @@ struct GlProgram {
 struct GlDevice::State {
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     QOpenGLFunctions* common = nullptr;  // the calls the versioned set leaves out
+    // Immutable storage, where the driver has it: a texture's levels are allocated once.
+    QOpenGLExtraFunctions* storage = nullptr;
     std::array<GlProgram, kProgramKeys> programs{};
     GlProgram* program = nullptr;  // in use
     Viewport viewport;
