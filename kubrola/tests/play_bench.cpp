@@ -3,7 +3,9 @@
 // and key-to-frame latency (a key event to the swap of the first frame that shows its effect).
 // Prints its figures; run under a display: xvfb-run -a build/bench/kubrola_play_bench
 // Options: --startups N (default 7), --keys N (default 200). Each start-up is a fresh process
-// of this program, so the loader, Qt, the GL driver and the assets are all counted.
+// of this program, so the loader, Qt, the GL driver and the assets are all counted. The session
+// runs twice: paced to the display as players see it, then unpaced, which shows what a frame
+// costs when nothing holds it back.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -238,10 +240,14 @@ int runChild(int argc, char** argv, const std::string& mode, int reportFd, int k
     return game.Run();
 }
 
-// Starts this program again as a child in `mode`; returns its pid, or -1.
-pid_t spawn(const char* self, const char* mode, int reportFd, int keys) {
+// Starts this program again as a child in `mode`; returns its pid, or -1. Unpaced, the
+// child's frames follow each other as fast as they can be made.
+pid_t spawn(const char* self, const char* mode, int reportFd, int keys, bool unpaced = false) {
     const pid_t pid = fork();
     if (pid == 0) {
+        if (unpaced) {
+            setenv("KUBROLA_NO_FRAME_CAP", "1", 1);
+        }
         const std::string fd = std::to_string(reportFd);
         const std::string keyCount = std::to_string(keys);
         execl(self, self, "--child", mode, fd.c_str(), keyCount.c_str(), nullptr);
@@ -310,8 +316,16 @@ int main(int argc, char** argv) {
     if (keys <= 0) {
         return 0;
     }
-    const pid_t pid = spawn("/proc/self/exe", "session", -1, keys);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    for (const bool unpaced : {false, true}) {
+        std::printf(unpaced ? "-- unpaced (KUBROLA_NO_FRAME_CAP=1)\n"
+                            : "-- paced to the display\n");
+        std::fflush(stdout);
+        const pid_t pid = spawn("/proc/self/exe", "session", -1, keys, unpaced);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            return 1;
+        }
+    }
+    return 0;
 }
