@@ -396,6 +396,41 @@ TEST(OptionDialogs, OnlyOkChangesAnything) {
     }
 }
 
+// Typed into an editable combo box, a prefix of a listed value stays what was typed: "100" is
+// not taken as the list's "1000", "3" not as "30".
+TEST(OptionDialogs, ATypedComboTextIsReadAsTyped) {
+    struct Case {
+        bool (*edit)(Game&, QWidget*);
+        int combo;
+        const char* typed;
+        int32_t GameSettings::*setting;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {EditGameSpeed, kSpeedFinalCombo, "100", &GameSettings::speed_final, 1},
+        {EditGameSpeed, kSpeedInitialCombo, "50", &GameSettings::speed_initial, 19},  // refused
+        {EditGameSpeed, kSpeedInitialCombo, "10", &GameSettings::speed_initial, 19},  // refused
+        {EditLevel, kLevelRowsCombo, "3", &GameSettings::level_rows, 10},             // refused
+        {EditLevel, kLevelRowsCombo, "2", &GameSettings::level_rows, 10},             // refused
+        {EditLevel, kLevelStartCombo, "1", &GameSettings::level_start, 1},
+        {EditPenalty, kPenaltyFreeCombo, "7", &GameSettings::penalty_free, 7},
+    };
+    for (const Case& c : cases) {
+        Game game;
+        ModalScript<QDialog> script([&c](QDialog& dialog) {
+            QLineEdit* edit = Control<QComboBox>(dialog, c.combo)->lineEdit();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, c.typed);
+            EXPECT_EQ(edit->text().toStdString(), c.typed);
+            Click(dialog, kIdOk);
+        });
+        EXPECT_TRUE(c.edit(game, nullptr)) << c.typed;
+        EXPECT_TRUE(script.ran());
+        EXPECT_EQ(game.settings.*c.setting, c.expected) << c.combo << " typed " << c.typed;
+    }
+}
+
 TEST(NetworkSettingsDialog, StoresAddressAndPortsAsEntered) {
     Game game;
     ModalScript<NetworkSettingsDialog> script([](NetworkSettingsDialog& dialog) {
