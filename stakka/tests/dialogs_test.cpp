@@ -514,27 +514,46 @@ TEST(KeyboardDialog, ShowsTheNamesOfTheBoundKeys) {
 
 TEST(KeyboardDialog, CapturesPressedKeysAsCodeAndData) {
     KeyboardDialog dialog{KeyTable{}};
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    KeyCaptureEdit* field = FieldOf(dialog, kKeySetPlayer1, kActionRotate);
+    field->setFocus();
+    ASSERT_EQ(dialog.CurrentField(), field);
     struct Case {
         int qt_key;
         Qt::KeyboardModifiers modifiers;
-        unsigned native_scan_code;
+        unsigned native_scan_code;  // the X keycode, 0 when the platform gives none
         KeyBinding expected;
         const char* name;
     };
     const Case cases[] = {
-        {Qt::Key_Up, Qt::NoModifier, 111, {38, 328}, "Up"},      // the arrow key on X11
-        {Qt::Key_Up, Qt::NoModifier, 0, {38, 328}, "Up"},        // no native code given
+        {Qt::Key_Up, Qt::NoModifier, 111, {38, 328}, "Up"},
+        {Qt::Key_Up, Qt::NoModifier, 0, {38, 328}, "Up"},
         {Qt::Key_Up, Qt::KeypadModifier, 0, {38, 72}, "Num 8"},  // keypad with Num Lock off
         {Qt::Key_Space, Qt::NoModifier, 65, {32, 57}, "Space"},
         {Qt::Key_W, Qt::NoModifier, 25, {87, 17}, "W"},
         {Qt::Key_Shift, Qt::ShiftModifier, 0, {16, 42}, "Shift"},
+        // Keys that share a code with another are told apart by the extended flag.
+        {Qt::Key_Return, Qt::NoModifier, 36, {13, 28}, "Enter"},
+        {Qt::Key_Return, Qt::NoModifier, 0, {13, 28}, "Enter"},
+        {Qt::Key_Enter, Qt::KeypadModifier, 104, {13, 284}, "Num Enter"},
+        {Qt::Key_Enter, Qt::KeypadModifier, 0, {13, 284}, "Num Enter"},
+        {Qt::Key_Left, Qt::NoModifier, 113, {37, 331}, "Left"},
+        {Qt::Key_Left, Qt::KeypadModifier, 83, {37, 75}, "Num 4"},
+        {Qt::Key_Home, Qt::NoModifier, 110, {36, 327}, "Home"},
+        {Qt::Key_Insert, Qt::NoModifier, 118, {45, 338}, "Insert"},
+        {Qt::Key_Insert, Qt::KeypadModifier, 90, {45, 82}, "Num 0"},
+        {Qt::Key_Slash, Qt::KeypadModifier, 106, {111, 309}, "Num /"},
+        {Qt::Key_Control, Qt::ControlModifier, 105, {17, 285}, "Right Ctrl"},
+        {Qt::Key_Control, Qt::ControlModifier, 37, {17, 29}, "Ctrl"},
     };
-    KeyCaptureEdit* field = FieldOf(dialog, kKeySetPlayer1, kActionRotate);
     for (const Case& c : cases) {
         QKeyEvent press(QEvent::KeyPress, c.qt_key, c.modifiers, c.native_scan_code, 0, 0);
         QApplication::sendEvent(field, &press);
-        EXPECT_EQ(field->Key(), c.expected) << c.name;
-        EXPECT_EQ(field->text(), c.name);
+        EXPECT_EQ(field->Key(), c.expected) << c.name << " " << c.native_scan_code;
+        EXPECT_EQ(field->text().toStdString(), c.name) << c.native_scan_code;
+        EXPECT_TRUE(dialog.isVisible()) << c.name;
     }
     // A typed character leaves only the key's name behind.
     QTest::keyClick(field, Qt::Key_A);
@@ -552,13 +571,13 @@ TEST(KeyboardDialog, EnterGoesIntoTheLastFocusedFieldAndKeepsTheDialogOpen) {
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(drop->Key(), (KeyBinding{13, 28}));
         EXPECT_EQ(drop->text(), "Enter");
-        // The keypad's Enter gives the same key: the dialog, not the field, takes it.
+        // The keypad's Enter too is taken by the dialog, which keeps its extended flag.
         KeyCaptureEdit* left = FieldOf(dialog, kKeySetPlayer2, kActionLeft);
         left->setFocus();
         QTest::keyClick(left, Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.CurrentField(), left);
-        EXPECT_EQ(left->Key(), (KeyBinding{13, 28}));
+        EXPECT_EQ(left->Key(), (KeyBinding{13, 284}));
         // Enter on the focused OK button presses it.
         auto* ok = Control<QPushButton>(dialog, kKeysOkButton);
         ok->setFocus();
@@ -568,7 +587,7 @@ TEST(KeyboardDialog, EnterGoesIntoTheLastFocusedFieldAndKeepsTheDialogOpen) {
     EXPECT_TRUE(EditKeyboard(game, nullptr));
     ASSERT_TRUE(script.ran());
     EXPECT_EQ(game.keys.sets[kKeySetSingle][kActionDrop], (KeyBinding{13, 28}));
-    EXPECT_EQ(game.keys.sets[kKeySetPlayer2][kActionLeft], (KeyBinding{13, 28}));
+    EXPECT_EQ(game.keys.sets[kKeySetPlayer2][kActionLeft], (KeyBinding{13, 284}));
     EXPECT_EQ(game.keys.sets[kKeySetSpare], KeyTable{}.sets[kKeySetSpare]);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/view/view_layout.h"
 #include "platform/ui/user_message.h"
 #include "qt_test_app.h"
+#include "records/dialogs/keyboard_dialog.h"
 
 namespace {
 
@@ -446,6 +447,45 @@ TEST_F(ViewTest, TheArrowBlockMovesThePieceAndTheKeypadArrowsDoNot) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, c.modifiers, c.native, 0, 0);
         QCoreApplication::sendEvent(&view, &press);
         EXPECT_EQ(game().boards[0].current.column, column + c.moves) << c.native;
+    }
+}
+
+// A key taken in by the Keyboard Configuration dialog is the key the game then matches, and its
+// twin with the same virtual-key code (the other Enter, the other Insert) stays another key.
+TEST_F(ViewTest, AKeyCapturedInTheKeyboardDialogIsTheKeyThatPlays) {
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 native;  // the X keycode
+    };
+    const Press keypad_enter{Qt::Key_Enter, Qt::KeypadModifier, 104};
+    const Press main_enter{Qt::Key_Return, Qt::NoModifier, 36};
+    const Press block_insert{Qt::Key_Insert, Qt::NoModifier, 118};
+    const Press keypad_insert{Qt::Key_Insert, Qt::KeypadModifier, 90};
+    const std::pair<Press, Press> cases[] = {{keypad_enter, main_enter},
+                                             {main_enter, keypad_enter},
+                                             {block_insert, keypad_insert},
+                                             {keypad_insert, block_insert}};
+    const auto send = [](QWidget* target, const Press& press) {
+        QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers, press.native, 0, 0);
+        QApplication::sendEvent(target, &event);
+    };
+    for (const auto& [captured, twin] : cases) {
+        {
+            KeyboardDialog dialog(game().keys);
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            KeyCaptureEdit* drop = dialog.Field(kKeySetSingle, kActionDrop);
+            drop->setFocus();
+            send(drop, captured);
+            game().keys = dialog.Keys();
+        }
+        const int32_t pieces = game().boards[0].pieces;
+        send(&view, twin);
+        EXPECT_EQ(game().boards[0].pieces, pieces) << captured.native;
+        send(&view, captured);
+        EXPECT_EQ(game().boards[0].pieces, pieces + 1) << captured.native;
     }
 }
 
