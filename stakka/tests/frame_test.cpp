@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -10,9 +11,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "engine/view/command_ids.h"
 #include "engine/view/menu_resource.h"
+#include "modal_script.h"
 #include "qt_test_app.h"
 #include "records/ui/about_box.h"
 #include "records/ui/app_info.h"
@@ -223,6 +226,59 @@ TEST_F(FrameTest, ADialogItemKeepsItsTickWhileItsDialogIsOpen) {
     EXPECT_TRUE(tickedWhileOpen);
     EXPECT_TRUE(speed->isChecked());
     EXPECT_EQ(game().settings.speedup, 1);
+}
+
+// Screen readers and automation work a tool-bar button through its accessible actions: "toggle"
+// on a checkable button, and "press", must run the command and tick the button as a click does.
+TEST_F(FrameTest, ToolBarButtonsDoTheirCommandThroughTheAccessibleActions) {
+    const auto accessible_action = [](const QString& name) {
+        return [name](QToolButton* button) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(accessible, nullptr);
+            ASSERT_NE(accessible->actionInterface(), nullptr);
+            accessible->actionInterface()->doAction(name);
+        };
+    };
+    const std::pair<const char*, std::function<void(QToolButton*)>> ways[] = {
+        {"toggle", accessible_action(QAccessibleActionInterface::toggleAction())},
+        {"press", accessible_action(QAccessibleActionInterface::pressAction())},
+        {"click", [](QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }},
+    };
+    const struct {
+        int command;
+        int32_t GameSettings::*flag;
+    } cases[] = {
+        {kCmdPause, &GameSettings::paused}, {kCmdPreview, &GameSettings::preview},
+        {kCmdGhost, &GameSettings::ghost},  {kCmdAnimation, &GameSettings::animation},
+        {kCmdSound, &GameSettings::beep},   {kCmdHighlight, &GameSettings::highlight_mode},
+    };
+    for (const auto& [way, work] : ways) {
+        for (const auto& c : cases) {
+            auto* button = qobject_cast<QToolButton*>(
+                frame.ToolBar()->widgetForAction(frame.Action(c.command)));
+            ASSERT_NE(button, nullptr) << c.command;
+            for (int round = 0; round < 2; ++round) {
+                const int32_t before = game().settings.*c.flag;
+                work(button);
+                EXPECT_NE(game().settings.*c.flag, before) << way << " " << c.command;
+                const bool on = game().settings.*c.flag != 0;
+                EXPECT_EQ(button->isChecked(), on) << way << " " << c.command;
+                EXPECT_EQ(frame.Action(c.command)->isChecked(), on) << way << " " << c.command;
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->state().checked, on);
+            }
+        }
+    }
+    // A dialog item opens its dialog; after Cancel its tick shows the setting again.
+    bool opened = false;
+    ModalScript<QDialog> closer([&opened](QDialog& dialog) {
+        opened = true;
+        dialog.reject();
+    });
+    accessible_action(QAccessibleActionInterface::toggleAction())(
+        qobject_cast<QToolButton*>(frame.ToolBar()->widgetForAction(frame.Action(kCmdSpeed))));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(game().settings.speedup, 1);
+    EXPECT_TRUE(frame.Action(kCmdSpeed)->isChecked());
 }
 
 TEST_F(FrameTest, ShiftUpPausesAndNeverReachesTheGame) {

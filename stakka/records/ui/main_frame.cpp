@@ -92,7 +92,18 @@ QAction* CMainFrame::AddCommand(int command, const QString& text, bool checkable
         action->setIcon(QIcon(icon));
         action->setIconVisibleInMenu(false);
     }
-    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    if (checkable) {
+        // A tick that no longer matches the game is a request for the command, whoever
+        // moved it: a click, a menu or an accessibility "toggle" on the tool-bar button (which
+        // toggles without a trigger). Ticks set from the game always match.
+        connect(action, &QAction::toggled, this, [this, command](bool checked) {
+            if (checked != StateOf(command).checked) {
+                OnCommand(command);
+            }
+        });
+    } else {
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    }
     actions_[command] = action;
     return action;
 }
@@ -209,12 +220,17 @@ void CMainFrame::OnCommand(int command) {
     UpdateCommandStates();
 }
 
+CommandState CMainFrame::StateOf(int command) const {
+    CommandState state = view_->StateOf(command);
+    if (command == kCmdViewToolbar) {
+        state.checked = tool_bar_ != nullptr && tool_bar_->isVisible();
+    }
+    return state;
+}
+
 void CMainFrame::UpdateCommandStates() {
     for (const auto& [command, action] : actions_) {
-        CommandState state = view_->StateOf(command);
-        if (command == kCmdViewToolbar) {
-            state.checked = tool_bar_ != nullptr && tool_bar_->isVisible();
-        }
+        const CommandState state = StateOf(command);
         if (action->isEnabled() != state.enabled) {
             action->setEnabled(state.enabled);
         }

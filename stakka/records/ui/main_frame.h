@@ -28,6 +28,8 @@ public:
     QAction* Action(int command) const;
 
     void OnCommand(int command);
+    // Whether a command is available and ticked, the tool bar's own item included.
+    CommandState StateOf(int command) const;
     // Brings every check mark and greyed item up to date with the game.
     void UpdateCommandStates();
 
