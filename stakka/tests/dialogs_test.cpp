@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -577,6 +578,13 @@ public:
     }
 };
 
+// Lets the dialog take keys at once instead of after its guard time.
+void PassKeyGuard(NewHighScoreDialog& dialog) {
+    auto now = std::make_shared<std::chrono::milliseconds>(0);
+    dialog.SetClock([now] { return *now; });
+    *now += NewHighScoreDialog::kKeyGuard;
+}
+
 TEST(NewHighScoreDialog, ShowsTheResultAndFeedsTheTypedNameIntoTheTable) {
     DialogPorts ports;
     Game game(nullptr, &ports);
@@ -589,6 +597,7 @@ TEST(NewHighScoreDialog, ShowsTheResultAndFeedsTheTypedNameIntoTheTable) {
         for (const auto& [id, text] : shown) {
             EXPECT_EQ(TextOf(dialog, id), text) << id;
         }
+        PassKeyGuard(dialog);
         auto* name = Control<QLineEdit>(dialog, kNewScoreName);
         QTest::keyClicks(name, "<b>Zo");
         name->insert(QString::fromUtf8("ë</b>"));
@@ -599,6 +608,61 @@ TEST(NewHighScoreDialog, ShowsTheResultAndFeedsTheTypedNameIntoTheTable) {
     EXPECT_EQ(game.high_scores.entries[0].name, "Best");
     EXPECT_EQ(game.high_scores.entries[1], (HighScoreEntry{150, 3, 21, "<b>Zoë</b>"}));
     EXPECT_EQ(game.high_scores.entries[2].name, kBlankName);
+}
+
+// Keys still held or mashed from the game when the dialog opens neither type a name nor
+// confirm or cancel it; after half a second the dialog takes keys as before.
+TEST(NewHighScoreDialog, IgnoresTheKeysOfItsFirstHalfSecondAndTheRepeatsOfKeysHeldThen) {
+    std::chrono::milliseconds now{5000};
+    NewHighScoreDialog dialog(2, 1, 500, 3, 20);
+    dialog.SetClock([&now] { return now; });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* name = Control<QLineEdit>(dialog, kNewScoreName);
+    ASSERT_TRUE(name->hasFocus());
+    const auto mash = [&dialog, name] {
+        QTest::keyClicks(name, " wasd");
+        QTest::keyClick(name, Qt::Key_Left);
+        QTest::keyClick(name, Qt::Key_Return);  // player 2's drop key, and the default button
+        QTest::keyClick(name, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(name, Qt::Key_Escape);
+        QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);  // the OK button's mnemonic
+    };
+    mash();
+    now += NewHighScoreDialog::kKeyGuard - std::chrono::milliseconds(1);
+    EXPECT_FALSE(dialog.AcceptsKeys());
+    mash();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(name->text(), "");
+
+    now += std::chrono::milliseconds(1);
+    ASSERT_TRUE(dialog.AcceptsKeys());
+    // The space bar, held since the game, goes on repeating.
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QApplication::sendEvent(name, &held);
+    EXPECT_EQ(name->text(), "");
+    QTest::keyClicks(name, "Zo");
+    QTest::keyPress(name, Qt::Key_E);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e", true);
+    QApplication::sendEvent(name, &repeat);  // a key of its own repeats as it should
+    QTest::keyRelease(name, Qt::Key_E);
+    QApplication::sendEvent(name, &held);
+    EXPECT_EQ(name->text(), "Zoee");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Name(), "Zoee");
+}
+
+TEST(NewHighScoreDialog, TakesKeysOnItsOwnClockHalfASecondAfterOpening) {
+    NewHighScoreDialog dialog(1, 1, 100, 1, 5);
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.AcceptsKeys(); }, 30000));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClicks(Control<QLineEdit>(dialog, kNewScoreName), "Ada");
+    EXPECT_EQ(dialog.Name(), "Ada");
 }
 
 TEST(NewHighScoreDialog, CancelLeavesTheTableButStillCountsAsOffered) {

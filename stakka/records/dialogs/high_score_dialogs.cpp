@@ -72,10 +72,73 @@ NewHighScoreDialog::NewHighScoreDialog(int player, int rank, int score, int rows
     layout->addLayout(columns);
     layout->addWidget(buttons);
     name_->setFocus();
+
+    clock_ = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    };
+    opened_at_ = clock_();
+    // Keys go to the focused control first, so each control is watched, not only the dialog.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
 }
 
 std::string NewHighScoreDialog::Name() const {
     return ToStdString(name_->text());
+}
+
+bool NewHighScoreDialog::AcceptsKeys() const {
+    return clock_() - opened_at_ >= kKeyGuard;
+}
+
+void NewHighScoreDialog::SetClock(Clock clock) {
+    clock_ = std::move(clock);
+    opened_at_ = clock_();
+    keys_down_.clear();
+}
+
+void NewHighScoreDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    opened_at_ = clock_();
+    keys_down_.clear();
+}
+
+bool NewHighScoreDialog::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            if (Ignores(*static_cast<QKeyEvent*>(event))) {
+                // Taken as a plain key, which is then dropped: no mnemonic presses a button.
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (Ignores(*static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool NewHighScoreDialog::Ignores(const QKeyEvent& key) {
+    if (!AcceptsKeys()) {
+        return true;
+    }
+    if (key.isAutoRepeat()) {
+        return !keys_down_.contains(key.key());
+    }
+    if (key.type() == QEvent::KeyPress) {
+        keys_down_.insert(key.key());
+    } else if (key.type() == QEvent::KeyRelease) {
+        keys_down_.erase(key.key());
+    }
+    return false;
 }
 
 HighScoresDialog::HighScoresDialog(HighScoreTable& table, QWidget* parent)
