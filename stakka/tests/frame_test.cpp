@@ -35,9 +35,9 @@ protected:
         frame.show();
         frame.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
-        game().settings.paused = 0;
+        GetGame().settings.paused = 0;
     }
-    Game& game() { return frame.View()->game(); }
+    Game& GetGame() { return frame.View()->GetGame(); }
 
     RecordingShell shell;
     CMainFrame frame;
@@ -192,15 +192,15 @@ TEST_F(FrameTest, TheStatusBarSaysReadyAndTheToolbarItemTogglesIt) {
 
 TEST_F(FrameTest, CheckMarksAndGreyingFollowTheGame) {
     frame.Action(kCmdPause)->trigger();
-    EXPECT_EQ(game().settings.paused, 1);
+    EXPECT_EQ(GetGame().settings.paused, 1);
     EXPECT_TRUE(frame.Action(kCmdPause)->isChecked());
     EXPECT_TRUE(frame.Action(kCmdSpeed)->isChecked());  // speedup is on by default
     EXPECT_FALSE(frame.Action(kCmdLevel)->isChecked());
-    game().net_connected = 1;
+    GetGame().net_connected = 1;
     frame.UpdateCommandStates();
     EXPECT_FALSE(frame.Action(kCmdTwoPlayer)->isEnabled());
     EXPECT_FALSE(frame.Action(kCmdNetworkSettings)->isEnabled());
-    game().net_connected = 0;
+    GetGame().net_connected = 0;
     frame.View()->OnTimer(kViewTimerId);  // every tick brings the items up to date
     EXPECT_TRUE(frame.Action(kCmdTwoPlayer)->isEnabled());
 }
@@ -225,7 +225,7 @@ TEST_F(FrameTest, ADialogItemKeepsItsTickWhileItsDialogIsOpen) {
     EXPECT_TRUE(opened);
     EXPECT_TRUE(tickedWhileOpen);
     EXPECT_TRUE(speed->isChecked());
-    EXPECT_EQ(game().settings.speedup, 1);
+    EXPECT_EQ(GetGame().settings.speedup, 1);
 }
 
 // Screen readers and automation work a tool-bar button through its accessible actions: "toggle"
@@ -258,10 +258,10 @@ TEST_F(FrameTest, ToolBarButtonsDoTheirCommandThroughTheAccessibleActions) {
                 frame.ToolBar()->widgetForAction(frame.Action(c.command)));
             ASSERT_NE(button, nullptr) << c.command;
             for (int round = 0; round < 2; ++round) {
-                const int32_t before = game().settings.*c.flag;
+                const int32_t before = GetGame().settings.*c.flag;
                 work(button);
-                EXPECT_NE(game().settings.*c.flag, before) << way << " " << c.command;
-                const bool on = game().settings.*c.flag != 0;
+                EXPECT_NE(GetGame().settings.*c.flag, before) << way << " " << c.command;
+                const bool on = GetGame().settings.*c.flag != 0;
                 EXPECT_EQ(button->isChecked(), on) << way << " " << c.command;
                 EXPECT_EQ(frame.Action(c.command)->isChecked(), on) << way << " " << c.command;
                 EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->state().checked, on);
@@ -277,39 +277,39 @@ TEST_F(FrameTest, ToolBarButtonsDoTheirCommandThroughTheAccessibleActions) {
     accessible_action(QAccessibleActionInterface::toggleAction())(
         qobject_cast<QToolButton*>(frame.ToolBar()->widgetForAction(frame.Action(kCmdSpeed))));
     EXPECT_TRUE(opened);
-    EXPECT_EQ(game().settings.speedup, 1);
+    EXPECT_EQ(GetGame().settings.speedup, 1);
     EXPECT_TRUE(frame.Action(kCmdSpeed)->isChecked());
 }
 
 TEST_F(FrameTest, ShiftUpPausesAndNeverReachesTheGame) {
-    const Piece before = game().boards[0].current;
+    const Piece before = GetGame().boards[0].current;
     QTest::keyClick(frame.View(), Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(game().settings.paused, 1);
-    EXPECT_EQ(game().boards[0].current, before);  // Up is the rotate key, yet nothing turned
+    EXPECT_EQ(GetGame().settings.paused, 1);
+    EXPECT_EQ(GetGame().boards[0].current, before);  // Up is the rotate key, yet nothing turned
     EXPECT_TRUE(frame.isMinimized());
-    EXPECT_EQ(game().boards[0].dirty, 0);  // the paused picture was drawn before it went
+    EXPECT_EQ(GetGame().boards[0].dirty, 0);  // the paused picture was drawn before it went
     frame.OnMinimisePause();
     EXPECT_FALSE(frame.isMinimized());
-    EXPECT_EQ(game().settings.paused, 1);
+    EXPECT_EQ(GetGame().settings.paused, 1);
 }
 
 TEST_F(FrameTest, AltSpaceMakesThePieceAfterThePreviewAnI) {
-    game().boards[0].third.kind = 0;
+    GetGame().boards[0].third.kind = 0;
     QTest::keyClick(frame.View(), Qt::Key_Space, Qt::AltModifier);
-    EXPECT_EQ(game().boards[0].third.kind, 1);
-    EXPECT_EQ(game().boards[0].pieces, 0);  // not a drop
-    game().boards[1].third.kind = 0;
+    EXPECT_EQ(GetGame().boards[0].third.kind, 1);
+    EXPECT_EQ(GetGame().boards[0].pieces, 0);  // not a drop
+    GetGame().boards[1].third.kind = 0;
     QTest::keyClick(frame.View(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(game().boards[1].third.kind, 1);
+    EXPECT_EQ(GetGame().boards[1].third.kind, 1);
 }
 
 TEST_F(FrameTest, CtrlNStartsANewGameAndOtherAcceleratorsAreSwallowed) {
     QTest::keyClick(frame.View(), Qt::Key_Space);
-    ASSERT_EQ(game().boards[0].pieces, 1);
+    ASSERT_EQ(GetGame().boards[0].pieces, 1);
     QTest::keyClick(frame.View(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(game().boards[0].pieces, 0);
+    EXPECT_EQ(GetGame().boards[0].pieces, 0);
     QTest::keyClick(frame.View(), Qt::Key_P, Qt::ControlModifier);  // Print, not the pause key
-    EXPECT_EQ(game().settings.paused, 0);
+    EXPECT_EQ(GetGame().settings.paused, 0);
 }
 
 TEST_F(FrameTest, WebsiteCommandOpensTheMakersPage) {

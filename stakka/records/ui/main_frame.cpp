@@ -177,7 +177,7 @@ QAction* CMainFrame::Action(int command) const {
 }
 
 void CMainFrame::OnCommand(int command) {
-    Game& game = view_->game();
+    Game& game = view_->GetGame();
     switch (command) {
         case kCmdExit:
             close();
@@ -245,7 +245,7 @@ void CMainFrame::OnMinimisePause() {
         showNormal();  // the game stays paused
         return;
     }
-    Game& game = view_->game();
+    Game& game = view_->GetGame();
     game.settings.paused = 1;
     game.SendSettings(false);
     for (int b = 0; b < std::clamp(game.settings.num_players, 1, kBoards); ++b) {
