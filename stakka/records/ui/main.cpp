@@ -22,10 +22,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         CMainFrame frame(&store, shell);
-        frame.View()->OnInitialUpdate();
-        frame.show();
-        frame.View()->Repaint(false);
-        result = QApplication::exec();
+        result = frame.Run();
     }  // the view's Game writes every setting back here, while the store still exists
     store.Sync();
     return result;

@@ -81,6 +81,13 @@ CMainFrame::CMainFrame(SettingsStore* store, Shell& shell, QWidget* parent)
     UpdateCommandStates();
 }
 
+int CMainFrame::Run() {
+    view_->OnInitialUpdate();
+    show();
+    view_->Repaint(false);
+    return QApplication::exec();
+}
+
 QAction* CMainFrame::AddCommand(int command, const QString& text, bool checkable) {
     auto* action = new QAction(text, this);
     const CommandStrings strings = StringsOf(command);

@@ -22,6 +22,10 @@ class CMainFrame final : public QMainWindow {
 public:
     CMainFrame(SettingsStore* store, Shell& shell, QWidget* parent = nullptr);
 
+    // Starts the first game, shows the window and runs the event loop until the program ends;
+    // returns the loop's result.
+    int Run();
+
     CStakkaView* View() const { return view_; }
     QToolBar* ToolBar() const { return tool_bar_; }
     // The action of a menu, tool-bar or accelerator command; nullptr for an unknown one.
