@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
 #include "engine/view/command_ids.h"
 #include "engine/view/menu_resource.h"
@@ -310,6 +311,47 @@ TEST_F(FrameTest, CtrlNStartsANewGameAndOtherAcceleratorsAreSwallowed) {
     EXPECT_EQ(GetGame().boards[0].pieces, 0);
     QTest::keyClick(frame.View(), Qt::Key_P, Qt::ControlModifier);  // Print, not the pause key
     EXPECT_EQ(GetGame().settings.paused, 0);
+}
+
+// The accelerators work whenever the frame gets the key, also while the window system has not
+// made it the active window (without a window manager X gives the keys to the window under the
+// pointer, and Qt's shortcuts fire only for the active one). Each works once and never reaches
+// the game: Ctrl+P is no pause key, and Shift+Up turns no piece.
+TEST_F(FrameTest, AcceleratorsWorkWhetherOrNotTheWindowIsActive) {
+    for (const bool active : {true, false}) {
+        std::unique_ptr<QWidget> other;
+        if (!active) {
+            other = std::make_unique<QWidget>();
+            other->show();
+            other->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
+            ASSERT_FALSE(frame.isActiveWindow());
+        }
+        QWidget* view = frame.View();
+        QTest::keyClick(view, Qt::Key_Space);
+        ASSERT_GT(GetGame().boards[0].pieces, 0) << active;
+        QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(GetGame().boards[0].pieces, 0) << active;
+
+        GetGame().boards[0].third.kind = 0;
+        GetGame().boards[1].third.kind = 0;
+        QTest::keyClick(view, Qt::Key_Space, Qt::AltModifier);
+        QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(GetGame().boards[0].third.kind, 1) << active;
+        EXPECT_EQ(GetGame().boards[1].third.kind, 1) << active;
+        EXPECT_EQ(GetGame().boards[0].pieces, 0) << active;  // not a drop
+
+        QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(GetGame().settings.paused, 0) << active;
+
+        const Piece before = GetGame().boards[0].current;
+        QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+        EXPECT_EQ(GetGame().settings.paused, 1) << active;
+        EXPECT_TRUE(frame.isMinimized()) << active;  // once: a second time would restore it
+        EXPECT_EQ(GetGame().boards[0].current, before) << active;
+        frame.OnMinimisePause();
+        GetGame().settings.paused = 0;
+    }
 }
 
 TEST_F(FrameTest, WebsiteCommandOpensTheMakersPage) {

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "engine/view/command_ids.h"
 #include "engine/view/menu_resource.h"
@@ -50,6 +52,17 @@ const Accelerator kAccelerators[] = {
     {kCmdNextPane, QKeyCombination(Qt::Key_F6)},
     {kCmdPrevPane, Qt::SHIFT | Qt::Key_F6},
 };
+
+// The accelerator command of a key press, if it is one.
+std::optional<int> AcceleratorOf(const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    for (const Accelerator& accelerator : kAccelerators) {
+        if (pressed == QKeySequence(accelerator.key)) {
+            return accelerator.command;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -176,6 +189,20 @@ void CMainFrame::CreateAccelerators() {
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
     }
+    // Qt fires shortcuts only in the active window, but the window system can give keys to a
+    // window it has not activated (without a window manager, the one under the pointer). Those
+    // keys reach the view; the frame takes the accelerators among them before the game does.
+    view_->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        if (const std::optional<int> command = AcceleratorOf(*static_cast<QKeyEvent*>(event))) {
+            OnCommand(*command);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QAction* CMainFrame::Action(int command) const {
