@@ -18,7 +18,7 @@ struct Tile {
 
 const QColor kTeal(0, 128, 128), kCyan(0, 255, 255);
 const QColor kOlive(128, 128, 0), kYellow(255, 255, 0);
-const QColor kGreen(0, 128, 0), kLime(0, 255, 0);
+const QColor kGreen(0, 128, 0);
 const QColor kMaroon(128, 0, 0), kRed(255, 0, 0);
 const QColor kPurple(128, 0, 128), kMagenta(255, 0, 255);
 
