@@ -41,7 +41,9 @@ build() { # build DIR [cmake options...] [-- target]
     options+=("$1")
     shift
   done
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+  # The project's own builds make every warning an error and need the tests and benchmarks.
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAMES_WARNINGS_AS_ERRORS=ON \
+    -DBUILD_TESTING=ON -DGAMES_WITH_BENCHMARKS=ON "${options[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
