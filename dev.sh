@@ -15,7 +15,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libassimp-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool timgm6mb-soundfont freepats fonts-liberation fonts-dejavu-core
-  lintian dpkg-dev file
+  python3 desktop-file-utils appstream lintian dpkg-dev file
 )
 
 install_packages() {
@@ -53,6 +53,8 @@ run_tests() {
   build build
   echo "== tests"
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$jobs"
+  echo "== installed into a temporary prefix"
+  tools/check_install.sh build
 
   build build-asan -DGAMES_SANITIZE=address,undefined -DGAMES_WITH_BENCHMARKS=OFF \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
