@@ -42,8 +42,8 @@ std::filesystem::path userDataHome(const FolderSearch& search) {
         return dataHome;
     }
     const std::filesystem::path home(search.home);
-    // Without a home there is nowhere to keep files; the root folder is not writable, so the
-    // player's files then behave as unreadable ones.
+    // A process without any home falls back to the root folder, as Qt's own lookup does; for
+    // anyone but the administrator the files there then behave as unreadable ones.
     return (home.is_absolute() ? home : std::filesystem::path("/")) / ".local" / "share";
 }
 
