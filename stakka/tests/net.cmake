@@ -6,6 +6,10 @@ if(TARGET stakka_net)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/message_codec_test.cpp LIBS stakka_net LABELS net)
   games_add_test(stakka_net_endpoint_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_endpoint_test.cpp LIBS stakka_net LABELS net)
+  games_add_test(stakka_outgoing_queue_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/outgoing_queue_test.cpp LIBS stakka_net LABELS net)
+  games_add_test(stakka_descriptor_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/descriptor_test.cpp LIBS stakka_net LABELS net)
 endif()
 if(TARGET stakka_net AND TARGET stakka_engine)
   games_add_test(stakka_net_session_test
@@ -17,6 +21,7 @@ if(TARGET stakka_net_ui)
   add_executable(stakka_net_play_test ${CMAKE_CURRENT_LIST_DIR}/net_play_test.cpp)
   target_link_libraries(stakka_net_play_test PRIVATE stakka_net_ui Qt6::Test GTest::gtest
     games_build_flags)
+  target_include_directories(stakka_net_play_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   add_test(NAME stakka_net_play_test COMMAND stakka_net_play_test)
   set_tests_properties(stakka_net_play_test PROPERTIES LABELS ui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
@@ -37,6 +42,11 @@ if(TARGET stakka_net)
   games_add_benchmark(stakka_net_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_bench.cpp LIBS stakka_net)
   if(TARGET stakka_net_bench)
     target_include_directories(stakka_net_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+    if(TARGET stakka_view)
+      # The window's side: how long a key takes to reach the screen in a network game.
+      target_sources(stakka_net_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/net_view_bench.cpp)
+      target_link_libraries(stakka_net_bench PRIVATE stakka_view)
+    endif()
   endif()
 endif()
 if(TARGET stakka_net)
