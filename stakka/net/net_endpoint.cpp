@@ -307,12 +307,21 @@ int NetEndpoint::ReadChunk(int socket) {
         return static_cast<int>(read);
     }
     const int n = static_cast<int>(read);
-    std::lock_guard guard(lock);
-    // A chunk that does not fit is dropped whole: the user-interface thread is behind. A full
-    // read into an empty buffer always fits.
-    if (received_count + n <= kBufferSize) {
-        std::memcpy(received.data() + received_count, chunk.data(), static_cast<std::size_t>(n));
-        received_count += n;
+    bool kept = false;
+    {
+        std::lock_guard guard(lock);
+        // A chunk that does not fit is dropped whole: the user-interface thread is behind. A
+        // full read into an empty buffer always fits.
+        if (received_count + n <= kBufferSize) {
+            std::memcpy(received.data() + received_count, chunk.data(),
+                        static_cast<std::size_t>(n));
+            received_count += n;
+            kept = true;
+        }
+    }
+    // Posted after the lock is released, so that no thread ever holds two locks; a drain that
+    // comes first takes these bytes too, and this notice's drain then finds nothing.
+    if (kept) {
         events.PostData(notify_message);
     }
     return n;

@@ -23,8 +23,11 @@ if(TARGET stakka_net_ui)
     games_build_flags)
   target_include_directories(stakka_net_play_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   add_test(NAME stakka_net_play_test COMMAND stakka_net_play_test)
-  set_tests_properties(stakka_net_play_test PROPERTIES LABELS ui
+  # In the net label too: the hand-off to the user-interface thread runs under
+  # ThreadSanitizer with the endpoint threads.
+  set_tests_properties(stakka_net_play_test PROPERTIES LABELS "ui;net"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY GAMES_NET_TESTS stakka_net_play_test)
 endif()
 if(TARGET stakka_net AND GAMES_WITH_FUZZERS)
   # The decoding and game sources are compiled into the fuzzer itself, so that libFuzzer sees

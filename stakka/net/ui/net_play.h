@@ -5,7 +5,9 @@
 
 #include <QEvent>
 #include <QObject>
+#include <deque>
 #include <memory>
+#include <mutex>
 
 #include "engine/game.h"
 #include "net/net_events.h"
@@ -35,11 +37,23 @@ signals:
     void DataApplied();
 
 protected:
-    bool event(QEvent* event) override;
+    // The user-interface thread's side of the hand-off: handles the oldest waiting notice.
+    void customEvent(QEvent* event) override;
 
 private:
+    // One endpoint notice: a data message, or a connection state for a role.
+    struct Notice {
+        bool is_state = false;
+        int first = 0;   // data: the message; state: connected
+        int second = 0;  // state: role
+    };
+
     void PostData(int message) override;
     void PostNetworkState(int connected, int role) override;
+    void Post(const Notice& notice);
 
+    // Before the session, so that they outlive its endpoint threads.
+    std::mutex notices_lock_;  // guards notices_
+    std::deque<Notice> notices_;
     std::unique_ptr<NetSession> session_;
 };
