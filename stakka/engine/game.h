@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/board.h"
+#include "engine/board_stats.h"
 #include "engine/game_ports.h"
 #include "engine/net_link.h"
 #include "engine/piece.h"
@@ -106,7 +107,7 @@ public:
     void ReceivePiece(int32_t slot, int32_t kind, int32_t rotation, int32_t block, int32_t column,
                       int32_t row);
     void ReceivePenalty(int32_t count);
-    void ReceiveStats(int32_t score, int32_t pieces, int32_t rows, int32_t level, int32_t speed);
+    void ReceiveStats(const BoardStats& stats);
     void ReceiveSettings(const SharedSettings& shared);
 
     GameSettings settings;

@@ -713,7 +713,7 @@ TEST_F(GameTest, ReceivedBoardAndStatsReplaceTheMirror) {
     EXPECT_EQ(g().boards[1].Cell(9, 19), HIGHLIGHT_BLOCK);
     EXPECT_EQ(g().boards[1].dirty, 1);
     g().boards[1].dirty = 0;
-    g().ReceiveStats(1200, 33, 12, 2, -7);
+    g().ReceiveStats({1200, 33, 12, 2, -7});
     EXPECT_EQ(g().boards[1].dirty, 1);
     EXPECT_EQ(g().boards[1].score, 1200);
     EXPECT_EQ(g().boards[1].pieces, 33);
@@ -727,7 +727,7 @@ TEST_F(GameTest, AMirrorThatBecomesTheSecondPlayerKeepsCountingAfterExtremePeerF
     Connect();
     g().NewGame();
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    g().ReceiveStats(kMax, kMax, kMax, kMax, kMax);
+    g().ReceiveStats({kMax, kMax, kMax, kMax, kMax});
     g().SetNetworkState(0, kRoleServer);  // the peer leaves; the game goes on with two players
     FillBelowExceptColumnZero(g().boards[1], 19);
     ASSERT_TRUE(g().LockPiece(1, BarInColumnZero()));
@@ -743,7 +743,7 @@ TEST_F(GameTest, LeftoverMessagesNeverChangeALocalGame) {
     cells.fill(130);
     g().ReceiveBoard(cells);
     g().ReceivePiece(kSlotCurrent, kKindO, 0, 130, 0, 10);
-    g().ReceiveStats(1, 2, 3, 4, 5);
+    g().ReceiveStats({1, 2, 3, 4, 5});
     g().ReceivePenalty(5);
     EXPECT_EQ(g().boards[0].cells, before[0].cells);
     EXPECT_EQ(g().boards[1].cells, before[1].cells);

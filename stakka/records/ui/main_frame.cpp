@@ -12,7 +12,6 @@
 
 #include "engine/view/command_ids.h"
 #include "engine/view/menu_resource.h"
-#include "platform/ui/user_message.h"
 #include "records/ui/about_box.h"
 #include "records/ui/app_info.h"
 
@@ -243,27 +242,6 @@ void CMainFrame::OnMinimisePause() {
 void CMainFrame::OnAbout() {
     AboutBox about(view_->WorkingDirectory(), shell_, this);
     about.exec();
-}
-
-void CMainFrame::OnServerData() {
-    view_->NetPlay().OnData(WM_NET_SERVER_DATA);
-}
-
-void CMainFrame::OnClientData() {
-    view_->NetPlay().OnData(WM_NET_CLIENT_DATA);
-}
-
-bool CMainFrame::event(QEvent* event) {
-    switch (UserMessageOf(event)) {
-        case kMsgNetServerData:
-            OnServerData();
-            return true;
-        case kMsgNetClientData:
-            OnClientData();
-            return true;
-        default:
-            return QMainWindow::event(event);
-    }
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
