@@ -63,6 +63,9 @@ public:
 
     // Rules.
     void NewGame();
+    // The Start command and the server's start of a network game: NewGame; in network play
+    // the peer is asked to start too and is sent this side's new board, stats and pieces.
+    void StartGame();
     // Performs one action on board b's piece; returns whether the picture changed. Boards not
     // simulated here (see LocalBoards) are left alone. The caller checks that a game runs and
     // is not paused (HandleKey does).

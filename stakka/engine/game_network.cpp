@@ -43,6 +43,12 @@ void Game::SetNetworkState(int connected, int role) {
     ports_->Repaint(true);
 }
 
+void Game::StartGame() {
+    NewGame();
+    SendSettings(true);
+    SendProgress(true);
+}
+
 void Game::SendSettings(bool start) {
     if (!IsNetworkGame()) {
         return;
@@ -158,6 +164,8 @@ void Game::ReceiveSettings(const SharedSettings& shared) {
     }
     if (shared.start != 0) {
         NewGame();
+        // The peer's mirror of this board still shows what the peer's own NewGame put there.
+        SendProgress(true);
     } else if (game_over != 0 && was_running) {
         // Only the message that ends a running game is the peer's loss: later settings
         // messages repeat game_over = 1 and must not count another win.

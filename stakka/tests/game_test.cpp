@@ -547,6 +547,28 @@ TEST_F(GameTest, ServerStartsTheNetworkGameOnTheEleventhTick) {
     EXPECT_EQ(ports.reloads, 1);
 }
 
+// Both sides' mirrors are right from the start: the side that is asked to start answers
+// with its new board, and the side that starts sends its own.
+TEST_F(GameTest, AStartSendsTheNewBoardFromBothSides) {
+    Connect(kRoleClient);
+    SharedSettings start;
+    start.start = 1;
+    start.preview = 1;
+    start.speed_initial = 19;
+    g().ReceiveSettings(start);
+    EXPECT_EQ(g().game_over, 0);
+    ASSERT_EQ(link.sent.size(), 4u);
+    EXPECT_EQ(link.sent[0], "board");
+    EXPECT_EQ(link.sent[1].rfind("stats", 0), 0u);
+    EXPECT_EQ(link.sent[2], "piece 0");
+    EXPECT_EQ(link.sent[3], "piece 1");
+    link.sent.clear();
+    g().StartGame();
+    ASSERT_EQ(link.sent.size(), 5u);
+    EXPECT_EQ(link.sent[0], "settings start 1 over 0 paused 0");
+    EXPECT_EQ(link.sent[1], "board");
+}
+
 TEST_F(GameTest, LostConnectionClearsTheClientMarkAndPicksTheLink) {
     RecordingLink server_link;
     g().SetLink(kServerSendLink, &server_link);
