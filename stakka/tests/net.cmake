@@ -29,6 +29,12 @@ if(TARGET stakka_net_ui)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
   set_property(GLOBAL APPEND PROPERTY GAMES_NET_TESTS stakka_net_play_test)
 endif()
+if(TARGET stakka_records_ui)
+  # Network play through the main window: check marks and status-bar notices.
+  games_add_test(stakka_net_frame_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_frame_test.cpp
+    LIBS stakka_records_ui stakka_assets Qt6::Test LABELS ui)
+  target_include_directories(stakka_net_frame_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endif()
 if(TARGET stakka_net AND GAMES_WITH_FUZZERS)
   # The decoding and game sources are compiled into the fuzzer itself, so that libFuzzer sees
   # their coverage (the libraries are built without its instrumentation).

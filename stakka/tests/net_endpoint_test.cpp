@@ -322,12 +322,7 @@ TEST_F(LoopbackTest, BytesSentRightBeforeAStopStillGoOut) {
 
 TEST(NetEndpoint, ConnectToAClosedPortFailsWithTheConnectText) {
     NoticeQueue events;
-    int free_port;
-    {
-        NetEndpoint probe{EndpointRole::kServer, events};
-        ASSERT_EQ(probe.StartListening(0), 1);
-        free_port = probe.BoundPort();
-    }  // closed again: nothing listens there now
+    const int free_port = ClosedPort();
     NetEndpoint client{EndpointRole::kClient, events};
     testing::internal::CaptureStderr();
     EXPECT_EQ(client.Connect("127.0.0.1", free_port), 0);

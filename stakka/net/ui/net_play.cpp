@@ -24,11 +24,19 @@ CNetPlay::~CNetPlay() {
 void CNetPlay::OnStartServer() {
     session_->StartServerCommand();
     emit NetworkStateChanged();
+    EmitStatusNotice();
 }
 
 void CNetPlay::OnConnectServer() {
     session_->ConnectServerCommand();
     emit NetworkStateChanged();
+    EmitStatusNotice();
+}
+
+void CNetPlay::EmitStatusNotice() {
+    if (const auto text = session_->TakeNotice()) {
+        emit StatusNotice(QString::fromStdString(*text));
+    }
 }
 
 void CNetPlay::OnData(int message) {
@@ -52,6 +60,7 @@ void CNetPlay::customEvent(QEvent* event) {
     if (notice.is_state) {
         session_->OnNetworkState(notice.first, notice.second);
         emit NetworkStateChanged();
+        EmitStatusNotice();
     } else {
         OnData(notice.first);
     }

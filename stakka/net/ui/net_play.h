@@ -35,6 +35,9 @@ signals:
     void NetworkStateChanged();
     // Received messages were applied to the game.
     void DataApplied();
+    // What the player is to be told in the status bar: a failed start or a lost peer; an
+    // empty text ends an earlier notice (a peer has connected).
+    void StatusNotice(const QString& text);
 
 protected:
     // The user-interface thread's side of the hand-off: handles the oldest waiting notice.
@@ -51,6 +54,8 @@ private:
     void PostData(int message) override;
     void PostNetworkState(int connected, int role) override;
     void Post(const Notice& notice);
+    // Passes on the session's news for the status bar, if there is any.
+    void EmitStatusNotice();
 
     // Before the session, so that they outlive its endpoint threads.
     std::mutex notices_lock_;  // guards notices_

@@ -76,6 +76,7 @@ CMainFrame::CMainFrame(SettingsStore* store, Shell& shell, QWidget* parent)
     CreateStatusBar();
     CreateAccelerators();
     connect(view_, &CStakkaView::CommandStatesChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(view_, &CStakkaView::StatusNotice, this, &CMainFrame::ShowStatusNotice);
     view_->setFocus();
     UpdateCommandStates();
 }
@@ -237,6 +238,15 @@ void CMainFrame::OnMinimisePause() {
     // The caption shows even where the window cannot be minimised (no window manager).
     view_->Repaint(false);
     showMinimized();
+}
+
+void CMainFrame::ShowStatusNotice(const QString& text) {
+    // Stays until the next notice or status tip: the player may look only later.
+    if (text.isEmpty()) {
+        statusBar()->clearMessage();
+    } else {
+        statusBar()->showMessage(text);
+    }
 }
 
 void CMainFrame::OnAbout() {

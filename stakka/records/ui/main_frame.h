@@ -34,6 +34,8 @@ public:
     // Shift+Up: restores a minimised window, otherwise pauses (telling the peer) and minimises.
     void OnMinimisePause();
     void OnAbout();
+    // A network notice in the status bar in place of "Ready"; an empty text brings it back.
+    void ShowStatusNotice(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
