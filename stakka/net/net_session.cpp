@@ -29,6 +29,7 @@ NetSession::~NetSession() {
 }
 
 void NetSession::StartServerCommand() {
+    notice = "";  // the news of an earlier start or peer is over
     game.server_on = game.server_on != 0 ? 0 : 1;
     if (game.server_on == 0) {
         server.Stop();
@@ -42,6 +43,7 @@ void NetSession::StartServerCommand() {
 }
 
 void NetSession::ConnectServerCommand() {
+    notice = "";
     game.client_on = game.client_on != 0 ? 0 : 1;
     const GameSettings& settings = game.settings;
     if (game.client_on == 0) {

@@ -39,8 +39,8 @@ public:
     void OnNetworkState(int connected, int role);
 
     // What the player is to be told since the last call, for the status bar: a failed start
-    // or a lost peer; an empty text when a peer has connected (an earlier notice is over);
-    // nothing when there is no news.
+    // or a lost peer; an empty text when an earlier notice is over (a command was chosen or
+    // a peer has connected); nothing when there is no news.
     std::optional<std::string> TakeNotice();
 
     NetEndpoint& Server() { return server; }

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <memory>
 #include <string>
 
@@ -25,7 +28,8 @@ struct Window {
     Game& game() { return frame->View()->game(); }
     NetSession& session() { return frame->View()->NetPlay().Session(); }
     QAction& action(int command) { return *frame->Action(command); }
-    QString notice() { return frame->statusBar()->currentMessage(); }
+    // The status bar's own text, "Ready" unless a notice stands in its place.
+    QString notice() { return frame->statusBar()->findChild<QLabel*>()->text(); }
 
     RecordingShell shell;
     std::unique_ptr<CMainFrame> frame;
@@ -42,6 +46,18 @@ TEST(NetFrame, ConnectToAPortWhereNobodyListensIsUntickedAndSaysWhy) {
     EXPECT_EQ(window.notice(),
               QString("Could not connect to 127.0.0.1 port %1: Connection refused").arg(port));
     EXPECT_TRUE(window.action(kCmdTwoPlayer).isEnabled());  // no network game
+    // The pointer passing over a button and leaving it again does not wipe the notice.
+    for (const QString& tip : {QStringLiteral("Start game"), QString()}) {
+        QStatusTipEvent passing(tip);
+        QCoreApplication::sendEvent(window.frame.get(), &passing);
+    }
+    EXPECT_TRUE(window.notice().startsWith("Could not connect"));
+    // Choosing the command again begins anew.
+    window.game().settings.client_port = 0;
+    testing::internal::CaptureStderr();
+    window.action(kCmdConnectServer).trigger();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(window.notice().startsWith("Could not connect to 127.0.0.1 port 0"));
 }
 
 TEST(NetFrame, ServerThatCannotListenIsUntickedAndSaysWhy) {
@@ -75,7 +91,7 @@ protected:
                    client.game().boards[1].current == server.game().boards[0].current;
         }));
         EXPECT_FALSE(client.action(kCmdTwoPlayer).isEnabled());
-        EXPECT_EQ(server.notice(), "");
+        EXPECT_EQ(server.notice(), "Ready");
     }
 
     Window server;
@@ -98,7 +114,7 @@ TEST_F(NetFrameGame, ServerGoingMidGameUnticksTheClientAndTellsIt) {
     EXPECT_FALSE(client.action(kCmdConnectServer).isChecked());
     EXPECT_EQ(client.notice(), "The other player has left the network game");
     EXPECT_FALSE(server.action(kCmdStartServer).isChecked());
-    EXPECT_EQ(server.notice(), "");  // its own player stopped it
+    EXPECT_EQ(server.notice(), "Ready");  // its own player stopped it
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST_F(NetworkGameTest, ServerStopClearsTheClientsConnectCheckMark) {
     }));
     EXPECT_FALSE(client.session->Client().Running());
     EXPECT_EQ(client.session->TakeNotice(), "The other player has left the network game");
-    EXPECT_EQ(server.session->TakeNotice(), std::nullopt);  // the player stopped it
+    EXPECT_EQ(server.session->TakeNotice(), "");  // its own player stopped it
 }
 
 // A failed start must not look like a live one: the check mark goes again and the player is

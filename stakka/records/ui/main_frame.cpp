@@ -241,12 +241,9 @@ void CMainFrame::OnMinimisePause() {
 }
 
 void CMainFrame::ShowStatusNotice(const QString& text) {
-    // Stays until the next notice or status tip: the player may look only later.
-    if (text.isEmpty()) {
-        statusBar()->clearMessage();
-    } else {
-        statusBar()->showMessage(text);
-    }
+    // In the place of "Ready" rather than as a passing message: a status tip covers it only
+    // while the pointer is on a menu item or button, and the player may look only later.
+    ready_->setText(text.isEmpty() ? QStringLiteral("Ready") : text);
 }
 
 void CMainFrame::OnAbout() {
