@@ -1,7 +1,8 @@
 #pragma once
-// Network play inside the window: owns the NetSession of the view's Game and turns the
-// endpoint threads' notices into queued Qt events, so the game is only ever touched on the
-// user-interface thread.
+// Network play inside the window: owns the NetSession of the view's Game and hands the
+// endpoint threads' notices to the user-interface thread (a queue of its own, woken by a Qt
+// event), so the game is only ever touched there; passes the session's news on to the status
+// bar.
 
 #include <QEvent>
 #include <QObject>
