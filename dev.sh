@@ -64,7 +64,9 @@ run_tests() {
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-  build build-tsan -DGAMES_SANITIZE=thread -DGAMES_WITH_UI=OFF -DGAMES_WITH_BENCHMARKS=OFF \
+  # With the UI configured, so that the hand-off of network notices to Qt's event loop is
+  # built too; only the network tests' targets are built.
+  build build-tsan -DGAMES_SANITIZE=thread -DGAMES_WITH_UI=ON -DGAMES_WITH_BENCHMARKS=OFF \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -- games_net_tests
   echo "== network tests under ThreadSanitizer"
   # ThreadSanitizer needs a fixed memory layout on kernels with wide address randomisation.

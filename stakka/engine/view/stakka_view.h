@@ -66,6 +66,8 @@ public:
 signals:
     // Something a check mark or a greyed item depends on may have changed.
     void CommandStatesChanged();
+    // A text for the status bar (network play); an empty one ends the last.
+    void StatusNotice(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
