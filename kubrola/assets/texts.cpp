@@ -114,6 +114,10 @@ table of its mode, type your name (letters, digits and spaces, up to 16 characte
 <tr><td><code>Graphics</code></td><td>Pictures and 3D models. The game needs every one of them to start.</td></tr>
 <tr><td><code>Sound</code></td><td>Sound effects and music. Missing files only make the game quieter.</td></tr>
 </table>
+<p class="note">An installed game keeps <code>scores.dat</code> and <code>options.dat</code> in
+<code>~/.local/share/kubrola</code> (<code>$XDG_DATA_HOME/kubrola</code> when that is set), and
+its other files in its data folder, such as <code>/usr/share/kubrola</code>. Started from its
+build folder, it keeps all of them beside the program.</p>
 <p class="note">Deleting <code>scores.dat</code> empties the tables; deleting
 <code>options.dat</code> brings back the default options.</p>
 </body>

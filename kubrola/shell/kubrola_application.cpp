@@ -51,8 +51,8 @@ DeviceMaker glDeviceMaker() {
 }
 
 KubrolaApplication::KubrolaApplication(RenderBackend backend, DeviceMaker devices, AudioMaker audio,
-                                       std::filesystem::path folder)
-    : GameApplication(backend), devices_(std::move(devices)), files_(std::move(folder)) {
+                                       RecordFiles files)
+    : GameApplication(backend), devices_(std::move(devices)), files_(std::move(files)) {
     windowTitle_ = QString::fromLatin1(kWindowTitle);
     windowIcon_ = cubeIcon();
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtCore/QSize>
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -32,7 +31,8 @@ using AudioMaker = std::function<std::unique_ptr<GameAudio>(
     const Screen& screen, const int& musicOn, Random& random, std::function<void(int)> ended)>;
 
 // kubrola's application: the one game state, screens, records, sound and scene, plugged into
-// the kit's hooks. Files are read from and written to the working directory.
+// the kit's hooks. Pictures, models, sounds and the help page are read from the working
+// directory; the records from and to `files`.
 class KubrolaApplication : public GameApplication {
     Q_OBJECT
 
@@ -40,7 +40,7 @@ public:
     explicit KubrolaApplication(RenderBackend backend = RenderBackend::OpenGL,
                                 DeviceMaker devices = glDeviceMaker(),
                                 AudioMaker audio = createGameAudio,
-                                std::filesystem::path folder = {});
+                                RecordFiles files = RecordFiles{});
     ~KubrolaApplication() override;
 
     long MsgProc(const WindowMessage& message) override;

@@ -60,7 +60,7 @@ public:
               [&musicCloses](const Screen&, const int&, Random&, std::function<void(int)>) {
                   return std::make_unique<RecordingGameAudio>(musicCloses);
               },
-              folder) {}
+              RecordFiles(folder)) {}
 
     std::vector<Box> boxes;
     RecordingAudio& sounds() { return static_cast<RecordingGameAudio&>(gameAudio()).sounds; }

@@ -27,6 +27,7 @@ CStakkaView::CStakkaView(SettingsStore* store, Shell* shell, QWidget* parent)
     connect(net_play_.get(), &CNetPlay::NetworkStateChanged, this,
             &CStakkaView::CommandStatesChanged);
     connect(net_play_.get(), &CNetPlay::DataApplied, this, [this] { Repaint(false); });
+    connect(net_play_.get(), &CNetPlay::StatusNotice, this, &CStakkaView::StatusNotice);
 }
 
 CStakkaView::~CStakkaView() {

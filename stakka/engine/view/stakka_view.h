@@ -50,7 +50,12 @@ public:
     const QImage& Render();
 
     const QString& WorkingDirectory() const { return working_directory_; }
-    void SetWorkingDirectory(const QString& directory) { working_directory_ = directory; }
+    // A folder (ending in a separator) set before the view is first shown is kept instead of
+    // the process's working directory: an installed game's pages are in its data folder.
+    void SetWorkingDirectory(const QString& directory) {
+        working_directory_ = directory;
+        working_directory_read_ = true;
+    }
     bool TimerRunning() const { return timer_.isActive(); }
 
     // Network play: "Start Server" and "Connect to Server".
@@ -61,6 +66,8 @@ public:
 signals:
     // Something a check mark or a greyed item depends on may have changed.
     void CommandStatesChanged();
+    // A text for the status bar (network play); an empty one ends the last.
+    void StatusNotice(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
