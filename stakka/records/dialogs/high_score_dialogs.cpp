@@ -39,11 +39,16 @@ void ShowName(QLabel* label, const std::string& name, int width) {
     label->setToolTip(shown == text ? QString() : text);
 }
 
+std::chrono::milliseconds MonotonicNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
 }  // namespace
 
 NewHighScoreDialog::NewHighScoreDialog(int player, int rank, int score, int rows, int pieces,
                                        QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), clock_(MonotonicNow), opened_at_(clock_()) {
     SetCaption(this, kDialogNewHighScore, QStringLiteral("New High Score!"));
     auto* icon = new QLabel(this);
     icon->setPixmap(QApplication::windowIcon().pixmap(kIconSize, kIconSize));
@@ -73,11 +78,6 @@ NewHighScoreDialog::NewHighScoreDialog(int player, int rank, int score, int rows
     layout->addWidget(buttons);
     name_->setFocus();
 
-    clock_ = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch());
-    };
-    opened_at_ = clock_();
     // Keys go to the focused control first, so each control is watched, not only the dialog.
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) {
