@@ -9,3 +9,9 @@ if(TARGET kubrola_gamepad)
     LIBS kubrola_gamepad)
   target_include_directories(kubrola_gamepad_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()
+if(TARGET kubrola_shell)
+  # The pad in the real application: the tables per screen, menus, play, plugging.
+  games_add_test(kubrola_gamepad_play_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gamepad_play_test.cpp
+    LIBS kubrola_shell kubrola_device_recording LABELS ui)
+  target_include_directories(kubrola_gamepad_play_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endif()
