@@ -9,3 +9,8 @@ if(TARGET stakka_gamepad)
     LIBS stakka_gamepad stakka_platform_ui LABELS ui)
   target_include_directories(stakka_gamepad_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()
+if(GAMES_WITH_UI AND TARGET stakka_view)
+  games_add_test(stakka_gamepad_play_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gamepad_play_test.cpp
+    LIBS stakka_view stakka_assets Qt6::Test LABELS ui)
+  target_include_directories(stakka_gamepad_play_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endif()
