@@ -33,10 +33,10 @@ Log sorted(Log log) {
 }
 
 std::string down(PadControl control) {
-    return "+" + std::to_string('A' + static_cast<int>(control));
+    return PadKeyLog::down('A' + static_cast<int>(control));
 }
 std::string up(PadControl control) {
-    return "-" + std::to_string('A' + static_cast<int>(control));
+    return PadKeyLog::up('A' + static_cast<int>(control));
 }
 
 class SdlGamepadsTest : public ::testing::Test {
@@ -104,8 +104,7 @@ TEST_F(SdlGamepadsTest, EveryMappedButtonAndStickDirectionPressesAndReleasesItsK
         pollFor(10);
         c.move(pad, false);
         pollFor(10);
-        const Log expected =
-            c.key == 0 ? Log{} : Log{"+" + std::to_string(c.key), "-" + std::to_string(c.key)};
+        const Log expected = c.key == 0 ? Log{} : Log{PadKeyLog::down(c.key), PadKeyLog::up(c.key)};
         EXPECT_EQ(keys.take(), expected) << c.name;
     }
 }
