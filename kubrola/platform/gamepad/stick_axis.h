@@ -11,7 +11,6 @@ public:
 
     // Takes the axis' new position; returns the direction now: -1, 0 or +1.
     int update(int position);
-    int direction() const { return direction_; }
     void reset() { direction_ = 0; }
 
 private:
