@@ -10,6 +10,7 @@
 
 #include "game/progress.h"
 #include "platform/device/gl_device.h"
+#include "shell/gamepad_keys.h"
 
 namespace {
 
@@ -110,6 +111,9 @@ AppResult KubrolaApplication::RestoreDeviceObjects() {
 }
 
 AppResult KubrolaApplication::FrameMove() {
+    // Pads first, so this frame's tick sees the keys they hold.
+    gamepads_.setKeyTable(padKeysFor(screenState_.screen));
+    gamepads_.poll();
     tick(game_, screenState_.screen, frameTime(), framesPerSecond(), heldKeys(), audio_->audio());
     return kAppOk;
 }
@@ -148,9 +152,11 @@ long KubrolaApplication::MsgProc(const WindowMessage& message) {
             screens_->onKeyDown(message.param, frameTime());
             break;
         case MessageKind::FocusGained:
+            gamepads_.setActive(true);
             screens_->onFocusGained();
             break;
         case MessageKind::FocusLost:
+            gamepads_.setActive(false);
             screens_->onFocusLost();
             break;
         case MessageKind::MusicNotify:

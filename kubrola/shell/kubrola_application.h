@@ -9,6 +9,7 @@
 #include "game/screens.h"
 #include "platform/app/game_application.h"
 #include "platform/device/device.h"
+#include "platform/gamepad/sdl_gamepads.h"
 #include "shell/desktop_opener.h"
 #include "shell/game_audio.h"
 #include "shell/scene.h"
@@ -74,6 +75,16 @@ private:
     private:
         GameApplication& app_;
     };
+    // A pad's keys take the keyboard's path.
+    class PadKeys final : public PadKeySink {
+    public:
+        explicit PadKeys(GameApplication& app) : app_(app) {}
+        void padKeyDown(int virtualKey) override { app_.keyDown(virtualKey); }
+        void padKeyUp(int virtualKey) override { app_.keyUp(virtualKey); }
+
+    private:
+        GameApplication& app_;
+    };
 
     DeviceMaker devices_;
     GameState game_;
@@ -82,6 +93,8 @@ private:
     RecordFiles files_;
     DesktopOpener opener_;
     CloseRequest closeRequest_{*this};
+    PadKeys padKeys_{*this};
+    SdlGamepads gamepads_{padKeys_};
     std::unique_ptr<GameAudio> audio_;
     std::unique_ptr<Screens> screens_;
     // The device outlives the scene, whose handles release into it.
