@@ -12,6 +12,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     std::vector<WindowMessage> messages;
     int initFailures = 0;  // this many InitDeviceObjects calls fail
     bool failRender = false;
+    bool failRestore = false;
 
     long MsgProc(const WindowMessage& message) override {
         messages.push_back(message);
@@ -73,7 +75,10 @@ protected:
         showMainWindowRestored();
         return kAppOk;
     }
-    AppResult RestoreDeviceObjects() override { return log("RestoreDeviceObjects"); }
+    AppResult RestoreDeviceObjects() override {
+        log("RestoreDeviceObjects");
+        return failRestore ? kAppFail : kAppOk;
+    }
     AppResult FrameMove() override { return log("FrameMove"); }
     AppResult Render() override {
         log("Render");
@@ -123,7 +128,8 @@ TEST_F(GameApplicationTest, FailingObjectsWarnThenErrorAndTheWindowNeverShows) {
               (std::vector<Box>{{kAppFail, FailureBox::Warning}, {kAppFail, FailureBox::Error}}));
     EXPECT_FALSE(app.windowVisible());
     EXPECT_EQ(app.hooks.back(), "FinalCleanup");
-    EXPECT_EQ(app.Run(), 0);
+    // A start that failed is no success for whoever started the program.
+    EXPECT_EQ(app.Run(), EXIT_FAILURE);
 }
 
 TEST_F(GameApplicationTest, FailingHardwareDeviceGoesOnWithTheSoftwareOne) {
@@ -205,6 +211,30 @@ TEST_F(GameApplicationTest, FailingFrameClosesTheWindowWithoutABox) {
     EXPECT_TRUE(app.boxes.empty());
     EXPECT_FALSE(app.windowVisible());
     EXPECT_EQ(app.hooks.back(), "FinalCleanup");
+}
+
+TEST_F(GameApplicationTest, AClosedWindowEndsTheRunWithExitCodeZero) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    app.requestClose();
+    EXPECT_EQ(app.Run(), EXIT_SUCCESS);
+}
+
+TEST_F(GameApplicationTest, AFailureThatEndsTheRunGivesAFailureExitCode) {
+    for (const bool withBox : {true, false}) {
+        double clock = 10.0;
+        ProbeApplication failing(clock);
+        ASSERT_EQ(failing.Create(), kAppOk);
+        if (withBox) {
+            failing.failRestore = true;  // the next reset fails: error box, then the end
+            failing.MsgProc({MessageKind::Resized});
+        } else {
+            failing.failRender = true;  // a failing frame ends the program without a box
+        }
+        clock += 0.1;
+        failing.frame();
+        EXPECT_EQ(failing.Run(), EXIT_FAILURE) << "with box " << withBox;
+        EXPECT_EQ(failing.boxes.size(), withBox ? 1u : 0u);
+    }
 }
 
 TEST_F(GameApplicationTest, CloseReleasesDeviceObjectsThenCleansUpOnce) {

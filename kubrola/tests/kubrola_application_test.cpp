@@ -10,6 +10,7 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -129,6 +130,7 @@ TEST_F(KubrolaApplicationTest, MissingAssetWarnsThenErrorsAndTheWindowNeverShows
     EXPECT_STREQ(failureMessage(app->boxes[0].result), failureMessage(kAppFail));
     EXPECT_FALSE(app->windowVisible());
     EXPECT_EQ(musicCloses, 1);
+    EXPECT_EQ(app->Run(), EXIT_FAILURE);
 }
 
 TEST_F(KubrolaApplicationTest, KeysAndMenuCommandsReachTheScreens) {

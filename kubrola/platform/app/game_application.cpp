@@ -1,5 +1,7 @@
 #include "platform/app/game_application.h"
 
+#include <cstdlib>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QCursor>
@@ -65,15 +67,12 @@ GameApplication::~GameApplication() {
 
 AppResult GameApplication::Create() {
     if (QGuiApplication::screens().isEmpty()) {
-        showFailureBox(kAppNoCompatibleDevices, FailureBox::Error);
-        return kAppNoCompatibleDevices;
+        return failStart(kAppNoCompatibleDevices);
     }
     createWindow();
     AppResult result = OneTimeSceneInit();
     if (appFailed(result)) {
-        showFailureBox(result, FailureBox::Error);
-        shutdown();
-        return result;
+        return failStart(result);
     }
     result = createDevice(choice_.software);
     if (!appFailed(result)) {
@@ -91,9 +90,7 @@ AppResult GameApplication::Create() {
     }
     if (appFailed(result)) {
         releaseDevice();
-        showFailureBox(result, FailureBox::Error);
-        shutdown();
-        return result;
+        return failStart(result);
     }
     clock_.reset();
     lastFrameTime_ = 0.0;
@@ -102,11 +99,19 @@ AppResult GameApplication::Create() {
     return kAppOk;
 }
 
+AppResult GameApplication::failStart(AppResult result) {
+    showFailureBox(result, FailureBox::Error);
+    exitCode_ = EXIT_FAILURE;
+    shutdown();
+    return result;
+}
+
 int GameApplication::Run() {
     if (shutDown_) {
-        return 0;
+        return exitCode_;
     }
-    return QCoreApplication::exec();
+    const int code = QCoreApplication::exec();
+    return shutDown_ ? exitCode_ : code;
 }
 
 void GameApplication::createWindow() {
@@ -385,7 +390,9 @@ bool GameApplication::frame() {
         frameTarget_->bind();
     }
     if (appFailed(FrameMove()) || appFailed(Render())) {
-        requestClose();  // a failing frame ends the program without a box
+        // A failing frame ends the program without a box, but not as a success.
+        exitCode_ = EXIT_FAILURE;
+        requestClose();
         return false;
     }
     frameRate_.countFrame(clock_.realNow());
@@ -468,6 +475,7 @@ void GameApplication::keyEvent(const QKeyEvent& event) {
 
 void GameApplication::reportAndClose(AppResult result) {
     showFailureBox(result, FailureBox::Error);
+    exitCode_ = EXIT_FAILURE;
     requestClose();
 }
 
@@ -523,7 +531,7 @@ void GameApplication::shutdown() {
         renderWindow_ = nullptr;
     }
     emit closed();
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(exitCode_);
 }
 
 void GameApplication::showFailureBox(AppResult result, FailureBox kind) {

@@ -53,7 +53,9 @@ public:
     // Start-up: window (hidden) and menu, OneTimeSceneInit, the device with InitDeviceObjects
     // and RestoreDeviceObjects, the clock. A failure has been reported in a box when it returns.
     AppResult Create();
-    // Runs the event loop until the window closes; returns the exit code.
+    // Runs the event loop until the window closes; returns the program's exit code:
+    // EXIT_SUCCESS after a close, EXIT_FAILURE when a failure ended it. After a failed Create
+    // it returns at once.
     int Run();
     // Nested pause: frames stop and the clock stands still while the count is above zero.
     void Pause(bool pause);
@@ -135,6 +137,7 @@ private:
     void toggleFullscreen();
     void applyWindowMode();
     void runDeviceDialog();
+    AppResult failStart(AppResult result);
     void shutdown();
     void dispatch(const WindowMessage& message);
     void reportAndClose(AppResult result);
@@ -156,6 +159,7 @@ private:
     QRect windowedGeometry_;
     double lastFrameTime_ = 0.0;
     int pauseCount_ = 0;
+    int exitCode_ = 0;  // EXIT_FAILURE once a failure has ended the program
     bool active_ = true;
     bool deviceReady_ = false;
     bool needsReset_ = false;
