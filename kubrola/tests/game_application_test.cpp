@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -11,8 +12,10 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
+
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,8 @@ public:
     std::vector<std::string> hooks;
     std::vector<Box> boxes;
     std::vector<WindowMessage> messages;
-    int initFailures = 0;  // this many InitDeviceObjects calls fail
+    int initFailures = 0;                 // this many InitDeviceObjects calls fail
+    std::function<void()> whileBoxShows;  // what happens while a failure box is open
     bool failRender = false;
     bool failRestore = false;
 
@@ -90,6 +94,9 @@ protected:
     void deviceReleasing() override { log("deviceReleasing"); }
     void showFailureBox(AppResult result, FailureBox kind) override {
         boxes.push_back({result, kind});
+        if (whileBoxShows) {
+            whileBoxShows();
+        }
     }
 
 private:
@@ -141,6 +148,24 @@ TEST_F(GameApplicationTest, FailingHardwareDeviceGoesOnWithTheSoftwareOne) {
                                 "InvalidateDeviceObjects", "DeleteDeviceObjects", "deviceReleasing",
                                 "deviceCreated", "InitDeviceObjects", "RestoreDeviceObjects"}));
     EXPECT_TRUE(app.windowVisible());
+}
+
+TEST_F(GameApplicationTest, TerminationWhileTheStartWarningShowsEndsWithoutTheSecondDevice) {
+    app.initFailures = 1;
+    app.whileBoxShows = [] {
+        // The box runs an event loop of its own, which sees the signal.
+        ::raise(SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    };
+    EXPECT_TRUE(appFailed(app.Create()));
+    EXPECT_EQ(app.hooks, (Hooks{"OneTimeSceneInit", "deviceCreated", "InitDeviceObjects",
+                                "InvalidateDeviceObjects", "DeleteDeviceObjects", "deviceReleasing",
+                                "FinalCleanup"}));
+    EXPECT_EQ(app.boxes.size(), 1u);
+    EXPECT_FALSE(app.windowVisible());
+    EXPECT_EQ(app.Run(), EXIT_SUCCESS) << "a close, not a failed start";
 }
 
 TEST_F(GameApplicationTest, FrameMovesThenRendersAndSkipsWhenNoTimePassed) {

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -46,22 +50,25 @@ class TestApplication : public KubrolaApplication {
 public:
     TestApplication(const std::filesystem::path& folder, std::set<std::string> missing,
                     int& musicCloses)
-        : KubrolaApplication(
-              RenderBackend::Offscreen,
-              DeviceMaker{[missing](QSize size) -> std::unique_ptr<Device> {
-                              auto device =
-                                  std::make_unique<RecordingDevice>(size.width(), size.height());
-                              device->missingFiles = missing;
-                              return device;
-                          },
-                          [](Device& device, QSize size) {
-                              static_cast<RecordingDevice&>(device).setViewport(size.width(),
-                                                                                size.height());
-                          }},
+        : TestApplication(
+              folder, std::move(missing),
               [&musicCloses](const Screen&, const int&, Random&, std::function<void(int)>) {
                   return std::make_unique<RecordingGameAudio>(musicCloses);
-              },
-              folder) {}
+              }) {}
+    TestApplication(const std::filesystem::path& folder, std::set<std::string> missing,
+                    AudioMaker audio)
+        : KubrolaApplication(RenderBackend::Offscreen,
+                             DeviceMaker{[missing](QSize size) -> std::unique_ptr<Device> {
+                                             auto device = std::make_unique<RecordingDevice>(
+                                                 size.width(), size.height());
+                                             device->missingFiles = missing;
+                                             return device;
+                                         },
+                                         [](Device& device, QSize size) {
+                                             static_cast<RecordingDevice&>(device).setViewport(
+                                                 size.width(), size.height());
+                                         }},
+                             std::move(audio), folder) {}
 
     std::vector<Box> boxes;
     RecordingAudio& sounds() { return static_cast<RecordingGameAudio&>(gameAudio()).sounds; }
@@ -70,6 +77,23 @@ protected:
     void showFailureBox(AppResult result, FailureBox kind) override {
         boxes.push_back({result, kind});
     }
+};
+
+// The real sound (SDL with its device open), counting the music closes of the clean-up.
+class CountedRealAudio final : public GameAudio {
+public:
+    CountedRealAudio(std::unique_ptr<GameAudio> real, int& closes)
+        : real_(std::move(real)), closes_(closes) {}
+    Audio& audio() override { return real_->audio(); }
+    void initSound() override { real_->initSound(); }
+    void closeMusic() override {
+        ++closes_;
+        real_->closeMusic();
+    }
+
+private:
+    std::unique_ptr<GameAudio> real_;
+    int& closes_;
 };
 
 // Stands in for the desktop's program for local files, collecting what it is asked to open.
@@ -188,6 +212,33 @@ TEST_F(KubrolaApplicationTest, ClosingDuringNameEntryKeepsTheNewPlace) {
     editName(scores, 0, 'Z');
     app->MsgProc({MessageKind::Close});
     EXPECT_EQ(readFile(folder.path() / "scores.dat").substr(0, 9), "Z\r\n4321\r\n");
+}
+
+// A logout, `systemctl stop` or Ctrl+C closes the game as its close box does, with the sound
+// device open, and the files are left as a close leaves them.
+TEST_F(KubrolaApplicationTest, TerminationSignalsCloseTheGameInOrder) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        musicCloses = 0;
+        TestApplication app(folder.path(), {},
+                            [this](const Screen& screen, const int& musicOn, Random& random,
+                                   std::function<void(int)> ended) {
+                                return std::make_unique<CountedRealAudio>(
+                                    createGameAudio(screen, musicOn, random, std::move(ended)),
+                                    musicCloses);
+                            });
+        ASSERT_EQ(app.Create(), kAppOk);
+        ScoreBoard& scores = app.records().scores;
+        insertScore(scores, 0, 4321, 0);
+        editName(scores, 0, 'Q');
+        app.Pause(true);  // no frames: the recording device would keep every call it gets
+        ASSERT_EQ(::kill(::getpid(), signal), 0);
+        // Only a safety net: the signal ends the loop long before.
+        QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(-1); });
+        EXPECT_EQ(app.Run(), EXIT_SUCCESS) << "signal " << signal;
+        EXPECT_EQ(musicCloses, 1);
+        EXPECT_EQ(app.device(), nullptr);
+        EXPECT_EQ(readFile(folder.path() / "scores.dat").substr(0, 9), "Q\r\n4321\r\n");
+    }
 }
 
 TEST_F(KubrolaApplicationTest, FramesTickTheGameAndDrawIntoTheDevice) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 #include <atomic>
 #include <chrono>
@@ -58,6 +59,18 @@ TEST(SdlSoundDevice, PlaysEffectsAndRefusesBadOnes) {
     }
     EXPECT_FALSE(device.loadEffect(0, shortBeep()));
     EXPECT_FALSE(device.loadEffect(7, shortBeep()));
+}
+
+// SDL would turn termination signals into quit events that nobody reads; the program keeps
+// them for its own orderly close.
+TEST(SdlSoundDevice, OpeningLeavesTheTerminationSignalsAlone) {
+    SdlSoundDevice device;
+    ASSERT_TRUE(device.open());
+    for (const int signal : {SIGTERM, SIGINT}) {
+        struct sigaction action {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+    }
 }
 
 TEST(SdlSoundDevice, ReportsNaturalEndApartFromStop) {

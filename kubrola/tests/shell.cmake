@@ -5,6 +5,7 @@ if(GAMES_WITH_UI)
             ${CMAKE_CURRENT_LIST_DIR}/app_clock_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/game_application_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/device_dialog_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/termination_signals_test.cpp
     LIBS kubrola_app
     LABELS ui)
 endif()

@@ -82,6 +82,9 @@ AppResult GameApplication::Create() {
         // The hardware device or its objects failed: go on with the software device.
         releaseDevice();
         showFailureBox(result, FailureBox::Warning);
+        if (shutDown_) {
+            return kAppFail;  // closed while the box was open
+        }
         choice_.software = true;
         result = createDevice(true);
         if (!appFailed(result)) {
@@ -162,6 +165,7 @@ void GameApplication::createWindow() {
 
 AppResult GameApplication::createDevice(bool software) {
     if (backend_ == RenderBackend::Offscreen) {
+        deviceExists_ = true;
         return deviceCreated();
     }
     if (software) {
@@ -182,6 +186,7 @@ AppResult GameApplication::createDevice(bool software) {
         context_.reset();
         return kAppFail;
     }
+    deviceExists_ = true;
     return deviceCreated();
 }
 
@@ -205,8 +210,9 @@ void GameApplication::releaseDevice() {
         DeleteDeviceObjects();
         objectsInitialised_ = false;
     }
-    if (context_ || backend_ == RenderBackend::Offscreen) {
+    if (deviceExists_) {
         deviceReleasing();
+        deviceExists_ = false;
     }
     frameTarget_.reset();
     if (context_) {
@@ -503,6 +509,9 @@ void GameApplication::runDeviceDialog() {
         if (dialog.exec() == QDialog::Accepted) {
             chosen = dialog.choice();
         }
+    }
+    if (shutDown_) {
+        return;  // closed while the dialog was open
     }
     if (chosen.screenIndex != choice_.screenIndex || chosen.software != choice_.software) {
         const AppResult result = changeDevice(chosen);

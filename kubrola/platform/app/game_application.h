@@ -14,6 +14,7 @@
 #include "platform/app/frame_rate_meter.h"
 #include "platform/app/keyboard_state.h"
 #include "platform/app/result_codes.h"
+#include "platform/app/termination_signals.h"
 #include "platform/app/window_message.h"
 
 class QKeyEvent;
@@ -70,7 +71,7 @@ public:
     void present();
     // The last frame drawn, as an image; null without an OpenGL device.
     QImage grabFrame();
-    // Asks the window to close, as its close box does.
+    // Asks the window to close, as its close box does. SIGTERM and SIGINT ask the same.
     void requestClose();
 
     double appTime() const { return clock_.now(); }
@@ -155,12 +156,14 @@ private:
     // Frames are drawn here and copied to the window, so the last one can be shown again.
     std::unique_ptr<QOpenGLFramebufferObject> frameTarget_;
     QTimer frameTimer_;
+    TerminationSignals terminationSignals_{[this] { requestClose(); }};
     QSize offscreenSize_{640, 480};
     QRect windowedGeometry_;
     double lastFrameTime_ = 0.0;
     int pauseCount_ = 0;
     int exitCode_ = 0;  // EXIT_FAILURE once a failure has ended the program
     bool active_ = true;
+    bool deviceExists_ = false;  // deviceCreated has run and deviceReleasing has not
     bool deviceReady_ = false;
     bool needsReset_ = false;
     bool shutDown_ = false;

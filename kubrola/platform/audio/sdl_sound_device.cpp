@@ -60,6 +60,9 @@ bool SdlSoundDevice::open() {
     if (open_ || g_device != nullptr) {
         return open_;
     }
+    // SDL would turn SIGTERM and SIGINT into quit events that nobody reads; the application
+    // kit closes the game on them instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
