@@ -37,10 +37,12 @@ class KubrolaApplication : public GameApplication {
     Q_OBJECT
 
 public:
+    // `realTime` drives the application clock; the system's steady clock when empty.
     explicit KubrolaApplication(RenderBackend backend = RenderBackend::OpenGL,
                                 DeviceMaker devices = glDeviceMaker(),
                                 AudioMaker audio = createGameAudio,
-                                std::filesystem::path folder = {});
+                                std::filesystem::path folder = {},
+                                AppClock::TimeSource realTime = {});
     ~KubrolaApplication() override;
 
     long MsgProc(const WindowMessage& message) override;

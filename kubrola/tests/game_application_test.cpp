@@ -39,6 +39,7 @@ public:
     std::vector<std::string> hooks;
     std::vector<Box> boxes;
     std::vector<WindowMessage> messages;
+    std::vector<bool> leftHeldInFrames;   // Left as each frame read it
     int initFailures = 0;                 // this many InitDeviceObjects calls fail
     std::function<void()> whileBoxShows;  // what happens while a failure box is open
     bool failRender = false;
@@ -83,7 +84,10 @@ protected:
         log("RestoreDeviceObjects");
         return failRestore ? kAppFail : kAppOk;
     }
-    AppResult FrameMove() override { return log("FrameMove"); }
+    AppResult FrameMove() override {
+        leftHeldInFrames.push_back(heldKeys().isKeyDown(0x25));
+        return log("FrameMove");
+    }
     AppResult Render() override {
         log("Render");
         return failRender ? kAppFail : kAppOk;
@@ -320,6 +324,8 @@ TEST_F(GameApplicationTest, KeysBecomeKeyMessagesAndHeldKeys) {
     sendKey(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     EXPECT_TRUE(app.sawKeyDown(0x25));
     EXPECT_TRUE(app.heldKeys().isKeyDown(0x25));
+    real += 0.02;
+    ASSERT_TRUE(app.frame());  // the press has been read
     // X11 auto-repeat sends a release before each repeated press: the key stays held.
     sendKey(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, true);
     EXPECT_TRUE(app.heldKeys().isKeyDown(0x25));
@@ -329,6 +335,28 @@ TEST_F(GameApplicationTest, KeysBecomeKeyMessagesAndHeldKeys) {
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QCoreApplication::sendEvent(app.mainWindow()->windowHandle(), &space);
     EXPECT_TRUE(app.sawKeyDown(0x20));
+}
+
+TEST_F(GameApplicationTest, ATapBetweenFramesReadsAsHeldInTheNextFrameMadeOnly) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    sendKey(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    sendKey(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    EXPECT_FALSE(app.frame()) << "no time has passed: no frame, and the tap waits";
+    real += 0.02;
+    EXPECT_TRUE(app.frame());
+    real += 0.02;
+    EXPECT_TRUE(app.frame());
+    // A held key reads as held until the frame after its release.
+    app.pressKey(0x25);
+    real += 0.02;
+    app.frame();
+    real += 0.02;
+    app.frame();
+    app.releaseKey(0x25);
+    real += 0.02;
+    app.frame();
+    EXPECT_EQ(app.leftHeldInFrames, (std::vector<bool>{true, false, true, true, false}));
+    EXPECT_TRUE(app.sawKeyDown(0x25));
 }
 
 TEST_F(GameApplicationTest, FocusLossReleasesEveryHeldKey) {

@@ -9,11 +9,13 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -56,7 +58,7 @@ public:
                   return std::make_unique<RecordingGameAudio>(musicCloses);
               }) {}
     TestApplication(const std::filesystem::path& folder, std::set<std::string> missing,
-                    AudioMaker audio)
+                    AudioMaker audio, AppClock::TimeSource realTime = {})
         : KubrolaApplication(RenderBackend::Offscreen,
                              DeviceMaker{[missing](QSize size) -> std::unique_ptr<Device> {
                                              auto device = std::make_unique<RecordingDevice>(
@@ -68,7 +70,7 @@ public:
                                              static_cast<RecordingDevice&>(device).setViewport(
                                                  size.width(), size.height());
                                          }},
-                             std::move(audio), folder) {}
+                             std::move(audio), folder, std::move(realTime)) {}
 
     std::vector<Box> boxes;
     RecordingAudio& sounds() { return static_cast<RecordingGameAudio&>(gameAudio()).sounds; }
@@ -258,6 +260,81 @@ TEST_F(KubrolaApplicationTest, FramesTickTheGameAndDrawIntoTheDevice) {
         app->frame();
     }
     EXPECT_TRUE(app->game().well.pieceFalling);
+}
+
+int leftmostPieceColumn(const Well& well) {
+    int column = kWellColumns + 1;
+    for (const Cell& cube : well.piece) {
+        column = std::min(column, static_cast<int>(cube.column));
+    }
+    return column;
+}
+
+// The keyboard as a player uses it, on a clock the test steps one 50 fps frame at a time.
+class KubrolaKeyboardTest : public KubrolaApplicationTest {
+protected:
+    static constexpr double kFrameSeconds = 0.02;
+    double real = 50.0;
+    int audioCloses = 0;
+    TestApplication app{folder.path(),
+                        {},
+                        [this](const Screen&, const int&, Random&, std::function<void(int)>) {
+                            return std::make_unique<RecordingGameAudio>(audioCloses);
+                        },
+                        [this] { return real; }};
+
+    void SetUp() override {
+        ASSERT_EQ(app.Create(), kAppOk);
+        app.MsgProc({MessageKind::KeyDown, 0x0D});  // new game: select the mode
+        app.MsgProc({MessageKind::KeyDown, 0x0D});  // start
+        for (int i = 0; i < 1000 && !app.game().well.pieceFalling; ++i) {
+            nextFrame();
+        }
+        ASSERT_TRUE(app.game().well.pieceFalling);
+    }
+    void nextFrame() {
+        real += kFrameSeconds;
+        ASSERT_TRUE(app.frame());
+    }
+    void key(QEvent::Type type, int qtKey) {
+        QKeyEvent event(type, qtKey, Qt::NoModifier);
+        QCoreApplication::sendEvent(app.renderWindow(), &event);
+    }
+};
+
+TEST_F(KubrolaKeyboardTest, AKeyTappedBetweenTwoFramesMovesThePieceExactlyOnce) {
+    const int column = leftmostPieceColumn(app.game().well);
+    key(QEvent::KeyPress, Qt::Key_Left);
+    key(QEvent::KeyRelease, Qt::Key_Left);
+    nextFrame();
+    EXPECT_EQ(leftmostPieceColumn(app.game().well), column - 1);
+    for (int i = 0; i < 25; ++i) {
+        nextFrame();
+    }
+    EXPECT_EQ(leftmostPieceColumn(app.game().well), column - 1);
+    // The next tap moves it again, also when given through the key entry point.
+    app.pressKey(0x25);
+    app.releaseKey(0x25);
+    nextFrame();
+    EXPECT_EQ(leftmostPieceColumn(app.game().well), column - 2);
+}
+
+TEST_F(KubrolaKeyboardTest, AHeldKeyMovesAtOnceThenAfterAThirdOfASecondThenEveryTwentieth) {
+    key(QEvent::KeyPress, Qt::Key_Right);
+    std::vector<int> movedAtFrame;
+    int presses = app.game().rightPresses;
+    for (int frame = 0; frame < 25; ++frame) {
+        nextFrame();
+        if (app.game().rightPresses != presses) {
+            presses = app.game().rightPresses;
+            movedAtFrame.push_back(frame);
+        }
+    }
+    key(QEvent::KeyRelease, Qt::Key_Right);
+    // At 50 frames a second: at once, after 0.35 s (the 18th frame on), then every 0.05 s.
+    EXPECT_EQ(movedAtFrame, (std::vector<int>{0, 18, 21, 24}));
+    nextFrame();
+    EXPECT_EQ(app.game().rightPresses, 0);
 }
 
 TEST_F(KubrolaApplicationTest, FullscreenRebuildsTheSceneAndKeepsTheArrowCursor) {

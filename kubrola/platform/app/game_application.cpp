@@ -401,6 +401,7 @@ bool GameApplication::frame() {
         requestClose();
         return false;
     }
+    keyboard_.frameRead();
     frameRate_.countFrame(clock_.realNow());
     present();
     return true;
@@ -457,10 +458,7 @@ void GameApplication::keyEvent(const QKeyEvent& event) {
     if (event.type() == QEvent::KeyRelease) {
         // X11 reports auto-repeat as release/press pairs; the key is still held.
         if (!event.isAutoRepeat()) {
-            keyboard_.release(vk);
-            if (vk != 0) {
-                dispatch({MessageKind::KeyUp, vk});
-            }
+            releaseKey(vk);
         }
         return;
     }
@@ -472,10 +470,25 @@ void GameApplication::keyEvent(const QKeyEvent& event) {
         }
         return;
     }
-    keyboard_.press(vk);
-    // Alt and keys pressed with it are system keys; the game's key handler never sees them.
-    if (vk != 0 && vk != kVkMenu && !alt) {
-        dispatch({MessageKind::KeyDown, vk});
+    if (vk == kVkMenu || alt) {
+        // Alt and keys pressed with it are system keys; the game's key handler never sees them.
+        keyboard_.press(vk);
+        return;
+    }
+    pressKey(vk);
+}
+
+void GameApplication::pressKey(int virtualKey) {
+    keyboard_.press(virtualKey);
+    if (virtualKey != 0) {
+        dispatch({MessageKind::KeyDown, virtualKey});
+    }
+}
+
+void GameApplication::releaseKey(int virtualKey) {
+    keyboard_.release(virtualKey);
+    if (virtualKey != 0) {
+        dispatch({MessageKind::KeyUp, virtualKey});
     }
 }
 

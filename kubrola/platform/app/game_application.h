@@ -73,13 +73,18 @@ public:
     QImage grabFrame();
     // Asks the window to close, as its close box does. SIGTERM and SIGINT ask the same.
     void requestClose();
+    // The one way keys come in, from the keyboard or any other input device: the key is held
+    // until its release, and a press counts as held for at least the next frame's reading, so
+    // a tap between two frames is not lost. pressKey also delivers the KeyDown message (call
+    // it again for each repeat), releaseKey the KeyUp message.
+    void pressKey(int virtualKey);
+    void releaseKey(int virtualKey);
 
     double appTime() const { return clock_.now(); }
     // Application clock of the frame being made (or the last one made).
     float frameTime() const { return static_cast<float>(lastFrameTime_); }
     float framesPerSecond() const { return frameRate_.framesPerSecond(); }
     const HeldKeys& heldKeys() const { return keyboard_; }
-    KeyboardState& keyboard() { return keyboard_; }
     bool windowVisible() const;
     bool fullscreen() const { return !choice_.windowed; }
     bool active() const { return active_; }
