@@ -523,9 +523,6 @@ void GameApplication::runDeviceDialog() {
             chosen = dialog.choice();
         }
     }
-    if (shutDown_) {
-        return;  // closed while the dialog was open
-    }
     if (chosen.screenIndex != choice_.screenIndex || chosen.software != choice_.software) {
         const AppResult result = changeDevice(chosen);
         if (appFailed(result)) {
