@@ -6,12 +6,15 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QRadioButton>
 
 #include <algorithm>
 #include <cstdlib>
@@ -405,6 +408,67 @@ TEST_F(GameApplicationTest, WindowKeepsItsSizeWhenShownAgainAfterAFullscreenRoun
     EXPECT_EQ(app.mainWindow()->geometry(), QRect(30, 40, 500, 400));
 }
 
+// Earlier tests closed applications, whose quit request would end the loops of boxes and
+// dialogs at once; one round of the main loop clears it.
+void clearPendingQuit() {
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+// Answers the "Select Device" dialog, once it is open, with the windowed or fullscreen mode.
+void answerDeviceDialog(bool fullscreen) {
+    auto* answer = new QTimer;
+    QObject::connect(answer, &QTimer::timeout, [answer, fullscreen] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        const char* button = fullscreen ? "control1018" : "control1016";
+        dialog->findChild<QRadioButton*>(QString::fromLatin1(button))->setChecked(true);
+        dialog->accept();
+        answer->deleteLater();
+    });
+    answer->start(5);
+}
+
+enum class ModeSwitch { AltEnter, Dialog };
+
+TEST_F(GameApplicationTest, BothWaysBackFromFullscreenRestoreTheWindowedPlaceAndSize) {
+    struct Case {
+        ModeSwitch into;
+        ModeSwitch back;
+    };
+    const Case cases[] = {{ModeSwitch::AltEnter, ModeSwitch::AltEnter},
+                          {ModeSwitch::AltEnter, ModeSwitch::Dialog},
+                          {ModeSwitch::Dialog, ModeSwitch::AltEnter},
+                          {ModeSwitch::Dialog, ModeSwitch::Dialog}};
+    clearPendingQuit();
+    for (const Case& c : cases) {
+        double clock = 10.0;
+        ProbeApplication probe(clock);
+        ASSERT_EQ(probe.Create(), kAppOk);
+        const QRect windowed(40, 50, 400, 330);
+        probe.mainWindow()->setGeometry(windowed);
+        auto switchMode = [&probe](ModeSwitch how, bool toFullscreen) {
+            if (how == ModeSwitch::AltEnter) {
+                probe.MsgProc({MessageKind::Command, kCmdToggleFullscreen});
+            } else {
+                answerDeviceDialog(toFullscreen);
+                probe.MsgProc({MessageKind::Command, kCmdChangeDevice});
+            }
+        };
+        const std::string name =
+            "into by " + std::to_string(int(c.into)) + ", back by " + std::to_string(int(c.back));
+        switchMode(c.into, true);
+        ASSERT_TRUE(probe.fullscreen()) << name;
+        EXPECT_EQ(probe.mainWindow()->geometry(), probe.mainWindow()->screen()->geometry()) << name;
+        switchMode(c.back, false);
+        ASSERT_FALSE(probe.fullscreen()) << name;
+        EXPECT_EQ(probe.mainWindow()->geometry(), windowed) << name;
+        EXPECT_TRUE(probe.mainWindow()->menuBar()->isVisible()) << name;
+    }
+}
+
 TEST(FailureBoxes, EachFailureReadsItsMessage) {
     const std::pair<AppResult, const char*> cases[] = {
         {kAppOutOfMemory, "Not enough memory."},
@@ -472,10 +536,7 @@ TEST(FailureBoxes, FailingObjectsShowTheWarningThenTheErrorCaptionedWithTheTitle
         }
     });
     answer.start(5);
-    // Earlier tests closed applications, whose quit request would end the boxes' loops at
-    // once; one round of the main loop clears it.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
+    clearPendingQuit();
     UnloadableApplication app;
     EXPECT_TRUE(appFailed(app.Create()));
     const QString message = QString::fromLatin1(failureMessage(kAppFail));

@@ -285,12 +285,18 @@ void GameApplication::applyWindowMode() {
         mainWindow_->menuBar()->show();
         mainWindow_->showNormal();
         // Back from fullscreen only: a later showing keeps what the user has made of it since.
-        if (windowedGeometry_.isValid()) {
+        if (shownFullscreen_ && windowedGeometry_.isValid()) {
             mainWindow_->setGeometry(windowedGeometry_);
-            windowedGeometry_ = QRect();
         }
+        shownFullscreen_ = false;
         return;
     }
+    // Every way into fullscreen (Alt+Enter, the device dialog with or without a new device)
+    // passes here, so this is where the window's own place and size are kept.
+    if (!shownFullscreen_ && mainWindow_->isVisible()) {
+        windowedGeometry_ = mainWindow_->geometry();
+    }
+    shownFullscreen_ = true;
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (choice_.screenIndex >= 0 && choice_.screenIndex < screens.size()) {
         mainWindow_->setScreen(screens[choice_.screenIndex]);
@@ -303,9 +309,6 @@ void GameApplication::applyWindowMode() {
 }
 
 void GameApplication::toggleFullscreen() {
-    if (choice_.windowed) {
-        windowedGeometry_ = mainWindow_->geometry();
-    }
     choice_.windowed = !choice_.windowed;
     applyWindowMode();
     needsReset_ = true;
@@ -506,7 +509,7 @@ void GameApplication::requestClose() {
 }
 
 void GameApplication::runDeviceDialog() {
-    if (!mainWindow_ || backend_ == RenderBackend::Offscreen) {
+    if (!mainWindow_) {
         return;
     }
     Pause(true);

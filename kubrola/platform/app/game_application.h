@@ -163,7 +163,8 @@ private:
     QTimer frameTimer_;
     TerminationSignals terminationSignals_{[this] { requestClose(); }};
     QSize offscreenSize_{640, 480};
-    QRect windowedGeometry_;
+    QRect windowedGeometry_;        // the window's place and size before it went fullscreen
+    bool shownFullscreen_ = false;  // what the window shows, which choice_ may run ahead of
     double lastFrameTime_ = 0.0;
     int pauseCount_ = 0;
     int exitCode_ = 0;  // EXIT_FAILURE once a failure has ended the program
