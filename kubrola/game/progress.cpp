@@ -1,4 +1,5 @@
 #include "game/progress.h"
+#include "vocabulary/virtual_key_codes.h"
 
 #include <array>
 #include <cmath>

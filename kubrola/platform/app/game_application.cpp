@@ -18,13 +18,13 @@
 #include "platform/app/app_windows.h"
 #include "platform/app/device_dialog.h"
 #include "platform/app/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 3;
 constexpr int kDepthBits = 24;
-constexpr int kVkMenu = 0x12;  // Alt
 // While no frames can be made the loop only polls, instead of spinning.
 constexpr int kIdlePollMs = 15;
 
@@ -473,7 +473,7 @@ void GameApplication::keyEvent(const QKeyEvent& event) {
         }
         return;
     }
-    if (vk == kVkMenu || alt) {
+    if (vk == kVkAlt || alt) {
         // Alt and keys pressed with it are system keys; the game's key handler never sees them.
         keyboard_.press(vk);
         return;
