@@ -3,15 +3,12 @@
 #include <cstdint>
 
 #include "game/audio.h"
+#include "game/commands.h"
 #include "game/game_state.h"
 #include "game/records.h"
 #include "game/screen.h"
 #include "game/shell_open.h"
 
-// Window-menu commands the game handles itself.
-inline constexpr int kCommandToggleBackground = 40013;
-inline constexpr int kCommandToggleMusic = 40014;
-inline constexpr int kCommandHelp = 40015;
 // Code of the end-of-track notice for a track that played to its end; other codes are ignored.
 inline constexpr int kMusicTrackCompleted = 1;
 

@@ -61,6 +61,13 @@ KubrolaApplication::KubrolaApplication(RenderBackend backend, DeviceMaker device
     creationClientSize_ =
         QSize(desktop.width() - kDesktopMarginWidth, desktop.height() - kDesktopMarginHeight);
     showCursorWhenFullscreen_ = true;
+    windowMenu_ = {
+        {QStringLiteral("&Options"),
+         {{QStringLiteral("Change video mode..."), kCmdChangeDevice},
+          {QStringLiteral("Dynamic/static background"), kCommandToggleBackground},
+          {QStringLiteral("Music on/off"), kCommandToggleMusic}}},
+        {QStringLiteral("&Help"), kCommandHelp},
+    };
     audio_ = audio(screenState_.screen, records_.options.musicOn, game_.random, [this](int code) {
         postMessage({MessageKind::MusicNotify, code});
     });
@@ -141,10 +148,7 @@ long KubrolaApplication::MsgProc(const WindowMessage& message) {
             screens_->onContextMenu();
             return 0;  // handled here: no pop-up menu
         case MessageKind::Command:
-            if (message.param == kCommandToggleBackground || message.param == kCommandToggleMusic ||
-                message.param == kCommandHelp) {
-                screens_->onCommand(message.param);
-            }
+            screens_->onCommand(message.param);  // ignores the kit's own commands
             break;
         case MessageKind::KeyDown:
             screens_->onKeyDown(message.param, frameTime());

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "doubles/menu_outline.h"
+
 namespace {
 
 struct Box {
@@ -37,7 +39,14 @@ public:
         : GameApplication(RenderBackend::Offscreen, [&realTime] { return realTime; }) {
         windowTitle_ = QStringLiteral("Probe");
         creationClientSize_ = QSize(320, 200);
+        windowMenu_ = {{QStringLiteral("&Mode"),
+                        {{QStringLiteral("Device..."), kCmdChangeDevice},
+                         {QStringLiteral("Probe"), kProbeCommand}}},
+                       {QStringLiteral("&Go"), kGoCommand}};
     }
+
+    static constexpr int kProbeCommand = 50001;
+    static constexpr int kGoCommand = 50002;
 
     std::vector<std::string> hooks;
     std::vector<Box> boxes;
@@ -289,34 +298,24 @@ TEST_F(GameApplicationTest, WindowHasTheTitleMenuAndClientSize) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    const QList<QAction*> bar = window->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 2);
-    EXPECT_EQ(bar[0]->text(), QStringLiteral("&Options"));
-    EXPECT_EQ(bar[1]->text(), QStringLiteral("&Help"));
-    EXPECT_EQ(bar[1]->data().toInt(), kCommandHelp);
-    const QList<QAction*> options = bar[0]->menu()->actions();
-    ASSERT_EQ(options.size(), 3);
-    const std::pair<const char*, int> expected[] = {
-        {"Change video mode...", kCmdChangeDevice},
-        {"Dynamic/static background", kCommandToggleBackground},
-        {"Music on/off", kCommandToggleMusic}};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(options[i]->text(), QString::fromLatin1(expected[i].first));
-        EXPECT_EQ(options[i]->data().toInt(), expected[i].second);
-    }
-    bar[1]->trigger();
-    EXPECT_TRUE(app.sawCommand(kCommandHelp));
+    // The menu is the game's, as it gave it.
+    EXPECT_EQ(menuOutline(*window->menuBar()),
+              QStringLiteral("&Mode{Device...=40002;Probe=50001}|&Go=50002"));
+    window->menuBar()->actions()[1]->trigger();
+    window->menuBar()->actions()[0]->menu()->actions()[1]->trigger();
+    EXPECT_TRUE(app.sawCommand(ProbeApplication::kGoCommand));
+    EXPECT_TRUE(app.sawCommand(ProbeApplication::kProbeCommand));
 }
 
-TEST_F(GameApplicationTest, OpeningTheOptionsMenuStopsTheClockUntilItCloses) {
+TEST_F(GameApplicationTest, OpeningAPopupMenuStopsTheClockUntilItCloses) {
     ASSERT_EQ(app.Create(), kAppOk);
-    QMenu* options = app.mainWindow()->menuBar()->actions()[0]->menu();
+    QMenu* popup = app.mainWindow()->menuBar()->actions()[0]->menu();
     real += 1.0;
-    options->popup(QPoint(0, 0));
+    popup->popup(QPoint(0, 0));
     real += 4.0;
     EXPECT_FALSE(app.ready());
     EXPECT_DOUBLE_EQ(app.appTime(), 1.0);
-    options->hide();
+    popup->hide();
     EXPECT_TRUE(app.ready());
     real += 1.0;
     EXPECT_DOUBLE_EQ(app.appTime(), 2.0);

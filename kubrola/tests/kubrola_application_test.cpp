@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/menu_outline.h"
 #include "doubles/recording_audio.h"
 #include "doubles/temp_folder.h"
 #include "platform/device/recording_device.h"
@@ -138,6 +139,9 @@ TEST_F(KubrolaApplicationTest, StartsWithTheTitleTheDesktopSizeAndTheRecordsRead
     ASSERT_EQ(app->Create(), kAppOk);
     EXPECT_TRUE(app->windowVisible());
     EXPECT_EQ(app->mainWindow()->windowTitle(), QStringLiteral("2001 Kubrola"));
+    EXPECT_EQ(menuOutline(*app->mainWindow()->menuBar()),
+              QStringLiteral("&Options{Change video mode...=40002;Dynamic/static background=40013;"
+                             "Music on/off=40014}|&Help=40015"));
     const QSize desktop = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_EQ(app->mainWindow()->centralWidget()->size(), desktop - QSize(10, 65));
     EXPECT_EQ(app->records().scores.scoreTables[0][0].nameText(), "ANNA");

@@ -8,6 +8,7 @@ if(GAMES_WITH_UI)
             ${CMAKE_CURRENT_LIST_DIR}/termination_signals_test.cpp
     LIBS kubrola_app
     LABELS ui)
+  target_include_directories(kubrola_app_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()
 
 if(GAMES_WITH_UI)

@@ -129,24 +129,7 @@ void GameApplication::createWindow() {
     mainWindow_->setObjectName(QStringLiteral("D3D Window"));
 
     qApp->installEventFilter(this);
-    QMenuBar* bar = mainWindow_->menuBar();
-    bar->setObjectName(QStringLiteral("menu%1").arg(kMenuResource));
-    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
-    auto addCommand = [this](QWidget* menu, const QString& text, int id) {
-        auto* action = new QAction(text, menu);
-        action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] {
-            dispatch({MessageKind::Command, id});
-        });
-        menu->addAction(action);
-    };
-    addCommand(options, QStringLiteral("Change video mode..."), kCmdChangeDevice);
-    addCommand(options, QStringLiteral("Dynamic/static background"), kCommandToggleBackground);
-    addCommand(options, QStringLiteral("Music on/off"), kCommandToggleMusic);
-    addCommand(bar, QStringLiteral("&Help"), kCommandHelp);
-    // An open menu stands for the menu loop: the clock stops until it closes.
-    connect(options, &QMenu::aboutToShow, this, [this] { dispatch({MessageKind::EnterMenuLoop}); });
-    connect(options, &QMenu::aboutToHide, this, [this] { dispatch({MessageKind::ExitMenuLoop}); });
+    createMenu();
 
     renderWindow_ = new RenderWindow(*this);
     renderWindow_->setFormat(deviceFormat());
@@ -156,10 +139,38 @@ void GameApplication::createWindow() {
     mainWindow_->setCentralWidget(container);
     mainWindow_->setFocusProxy(container);
     mainWindow_->resize(creationClientSize_.width(),
-                        creationClientSize_.height() + bar->sizeHint().height());
+                        creationClientSize_.height() + mainWindow_->menuBar()->sizeHint().height());
     if (backend_ == RenderBackend::OpenGL) {
         mainWindow_->winId();  // native windows now, so the context can be made current
         renderWindow_->create();
+    }
+}
+
+void GameApplication::createMenu() {
+    QMenuBar* bar = mainWindow_->menuBar();
+    bar->setObjectName(QStringLiteral("menu%1").arg(kMenuResource));
+    auto addCommand = [this](QWidget* menu, const MenuEntry& entry) {
+        auto* action = new QAction(entry.text, menu);
+        action->setData(entry.command);
+        connect(action, &QAction::triggered, this, [this, id = entry.command] {
+            dispatch({MessageKind::Command, id});
+        });
+        menu->addAction(action);
+    };
+    for (const MenuEntry& entry : windowMenu_) {
+        if (entry.popup.empty()) {
+            addCommand(bar, entry);
+            continue;
+        }
+        QMenu* popup = bar->addMenu(entry.text);
+        for (const MenuEntry& command : entry.popup) {
+            addCommand(popup, command);
+        }
+        // An open menu stands for the menu loop: the clock stops until it closes.
+        connect(popup, &QMenu::aboutToShow, this,
+                [this] { dispatch({MessageKind::EnterMenuLoop}); });
+        connect(popup, &QMenu::aboutToHide, this,
+                [this] { dispatch({MessageKind::ExitMenuLoop}); });
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/app/app_clock.h"
 #include "platform/app/frame_rate_meter.h"
@@ -24,6 +26,18 @@ class QOpenGLFramebufferObject;
 class QWindow;
 class MainWindow;
 class RenderWindow;
+
+// One entry of the window's menu bar: a command, or a popup of commands when `popup` is not
+// empty. Choosing a command sends it to MsgProc as a Command message with its id.
+struct MenuEntry {
+    MenuEntry(QString entryText, int commandId) : text(std::move(entryText)), command(commandId) {}
+    MenuEntry(QString entryText, std::vector<MenuEntry> entries)
+        : text(std::move(entryText)), popup(std::move(entries)) {}
+
+    QString text;
+    int command = 0;
+    std::vector<MenuEntry> popup;
+};
 
 // Where frames go. Offscreen makes no GL context: the hooks, clock and messages run as usual,
 // which lets tests and tools drive an application without a display.
@@ -127,6 +141,9 @@ protected:
     QString windowTitle_ = QStringLiteral("D3D8 Application");
     QIcon windowIcon_;
     QSize creationClientSize_{400, 300};
+    // The menu bar, which the game supplies; the kit handles kCmdChangeDevice and
+    // kCmdToggleFullscreen itself wherever they stand in it.
+    std::vector<MenuEntry> windowMenu_;
     // Fullscreen hides the cursor unless this is set.
     bool showCursorWhenFullscreen_ = false;
     static constexpr int kMinimumTrackSize = 100;
@@ -135,6 +152,7 @@ private:
     friend class MainWindow;
     friend class RenderWindow;
     void createWindow();
+    void createMenu();
     AppResult createDevice(bool software);
     AppResult initialiseDevice();
     void releaseDevice();
