@@ -119,7 +119,7 @@ AppResult KubrolaApplication::RestoreDeviceObjects() {
 }
 
 AppResult KubrolaApplication::FrameMove() {
-    tick(game_, screenState_.screen, frameTime(), framesPerSecond(), heldKeys(), audio_->audio());
+    tick(game_, screenState_.screen, frameTime(), framesPerSecond(), heldKeys_, audio_->audio());
     return kAppOk;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/game_state.h"
+#include "game/held_keys.h"
 #include "game/records.h"
 #include "game/screens.h"
 #include "platform/app/game_application.h"
@@ -77,6 +78,16 @@ private:
         GameApplication& app_;
     };
 
+    // The rules read held keys through their own interface; the kit's keyboard answers.
+    class KeyboardHeldKeys final : public HeldKeys {
+    public:
+        explicit KeyboardHeldKeys(const KeyboardState& keyboard) : keyboard_(keyboard) {}
+        bool isKeyDown(int virtualKey) const override { return keyboard_.isKeyDown(virtualKey); }
+
+    private:
+        const KeyboardState& keyboard_;
+    };
+
     DeviceMaker devices_;
     GameState game_;
     ScreenState screenState_;
@@ -84,6 +95,7 @@ private:
     RecordFiles files_;
     DesktopOpener opener_;
     CloseRequest closeRequest_{*this};
+    KeyboardHeldKeys heldKeys_{keyboard()};
     std::unique_ptr<GameAudio> audio_;
     std::unique_ptr<Screens> screens_;
     // The device outlives the scene, whose handles release into it.

@@ -97,7 +97,7 @@ protected:
         return failRestore ? kAppFail : kAppOk;
     }
     AppResult FrameMove() override {
-        leftHeldInFrames.push_back(heldKeys().isKeyDown(0x25));
+        leftHeldInFrames.push_back(keyboard().isKeyDown(0x25));
         return log("FrameMove");
     }
     AppResult Render() override {
@@ -325,14 +325,14 @@ TEST_F(GameApplicationTest, KeysBecomeKeyMessagesAndHeldKeys) {
     ASSERT_EQ(app.Create(), kAppOk);
     sendKey(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     EXPECT_TRUE(app.sawKeyDown(0x25));
-    EXPECT_TRUE(app.heldKeys().isKeyDown(0x25));
+    EXPECT_TRUE(app.keyboard().isKeyDown(0x25));
     real += 0.02;
     ASSERT_TRUE(app.frame());  // the press has been read
     // X11 auto-repeat sends a release before each repeated press: the key stays held.
     sendKey(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, true);
-    EXPECT_TRUE(app.heldKeys().isKeyDown(0x25));
+    EXPECT_TRUE(app.keyboard().isKeyDown(0x25));
     sendKey(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
-    EXPECT_FALSE(app.heldKeys().isKeyDown(0x25));
+    EXPECT_FALSE(app.keyboard().isKeyDown(0x25));
     // Keys that arrive at the top-level window, wherever its focus sits, count the same.
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QCoreApplication::sendEvent(app.mainWindow()->windowHandle(), &space);
@@ -367,8 +367,8 @@ TEST_F(GameApplicationTest, FocusLossReleasesEveryHeldKey) {
     sendKey(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     app.postMessage({MessageKind::FocusLost});
     QCoreApplication::processEvents();
-    EXPECT_FALSE(app.heldKeys().isKeyDown(0x28));
-    EXPECT_FALSE(app.heldKeys().isKeyDown(0x27));
+    EXPECT_FALSE(app.keyboard().isKeyDown(0x28));
+    EXPECT_FALSE(app.keyboard().isKeyDown(0x27));
 }
 
 TEST_F(GameApplicationTest, AltEnterIsTheFullscreenCommandAndNoKeyMessage) {

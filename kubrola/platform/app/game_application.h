@@ -98,7 +98,7 @@ public:
     // Application clock of the frame being made (or the last one made).
     float frameTime() const { return static_cast<float>(lastFrameTime_); }
     float framesPerSecond() const { return frameRate_.framesPerSecond(); }
-    const HeldKeys& heldKeys() const { return keyboard_; }
+    const KeyboardState& keyboard() const { return keyboard_; }
     bool windowVisible() const;
     bool fullscreen() const { return !choice_.windowed; }
     bool active() const { return active_; }
