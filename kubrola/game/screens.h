@@ -9,8 +9,10 @@
 #include "game/screen.h"
 #include "game/shell_open.h"
 
-// Code of the end-of-track notice for a track that played to its end; other codes are ignored.
+// Codes of the end-of-track notice: a track that played to its end, and one that was stopped
+// or replaced, which is ignored.
 inline constexpr int kMusicTrackCompleted = 1;
+inline constexpr int kMusicTrackStopped = 2;
 
 inline constexpr int kMenuNewGame = 0;
 inline constexpr int kMenuHighScores = 1;

@@ -15,6 +15,7 @@ if(GAMES_WITH_UI)
   games_add_test(kubrola_shell_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/hud_text_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/scene_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/game_audio_test.cpp
     LIBS kubrola_shell kubrola_device_recording
     LABELS ui)
   games_add_test(kubrola_application_test
