@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
@@ -410,7 +412,8 @@ TEST_F(GameApplicationTest, WindowKeepsItsSizeWhenShownAgainAfterAFullscreenRoun
 // Earlier tests closed applications, whose quit request would end the loops of boxes and
 // dialogs at once; one round of the main loop clears it.
 void clearPendingQuit() {
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    // exit, not quit: quit would close every window first.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 }
 
@@ -428,6 +431,36 @@ void answerDeviceDialog(bool fullscreen) {
         answer->deleteLater();
     });
     answer->start(5);
+}
+
+TEST_F(GameApplicationTest, AnotherAdapterChosenInTheDialogRebuildsTheDeviceWithTheClockStopped) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_GE(screens.size(), 2) << "the test runs on two offscreen screens";
+    ASSERT_EQ(app.Create(), kAppOk);
+    const QRect windowed = app.mainWindow()->geometry();
+    clearPendingQuit();
+    app.hooks.clear();
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [this] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        real += 5.0;  // the dialog stays open a while
+        dialog->findChild<QComboBox*>(QStringLiteral("control1002"))->setCurrentIndex(1);
+        dialog->findChild<QRadioButton*>(QStringLiteral("control1018"))->setChecked(true);
+        dialog->accept();
+    });
+    answer.start(5);
+    const double before = app.appTime();
+    app.MsgProc({MessageKind::Command, kCmdChangeDevice});
+    EXPECT_DOUBLE_EQ(app.appTime(), before);
+    EXPECT_EQ(app.hooks, (Hooks{"InvalidateDeviceObjects", "DeleteDeviceObjects", "deviceReleasing",
+                                "deviceCreated", "InitDeviceObjects", "RestoreDeviceObjects"}));
+    EXPECT_TRUE(app.ready());
+    EXPECT_EQ(app.mainWindow()->geometry(), screens[1]->geometry());
+    app.MsgProc({MessageKind::Command, kCmdToggleFullscreen});
+    EXPECT_EQ(app.mainWindow()->geometry(), windowed);
 }
 
 enum class ModeSwitch { AltEnter, Dialog };

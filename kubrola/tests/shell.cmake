@@ -9,6 +9,9 @@ if(GAMES_WITH_UI)
     LIBS kubrola_app
     LABELS ui)
   target_include_directories(kubrola_app_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  # Two screens, so that the device dialog offers a second adapter.
+  set_property(TEST kubrola_app_test PROPERTY ENVIRONMENT_MODIFICATION
+    "QT_QPA_PLATFORM=set:offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/fixtures/two_screens.json")
 endif()
 
 if(GAMES_WITH_UI)

@@ -74,19 +74,18 @@ AppResult GameApplication::Create() {
     if (appFailed(result)) {
         return failStart(result);
     }
-    result = createDevice(choice_.software);
+    result = createDevice();
     if (!appFailed(result)) {
         result = initialiseDevice();
     }
-    if (appFailed(result) && !choice_.software) {
-        // The hardware device or its objects failed: go on with the software device.
+    if (appFailed(result)) {
+        // The device or its objects failed: warn, then try once more from scratch.
         releaseDevice();
         showFailureBox(result, FailureBox::Warning);
         if (shutDown_) {
             return kAppFail;  // closed while the box was open
         }
-        choice_.software = true;
-        result = createDevice(true);
+        result = createDevice();
         if (!appFailed(result)) {
             result = initialiseDevice();
         }
@@ -174,13 +173,10 @@ void GameApplication::createMenu() {
     }
 }
 
-AppResult GameApplication::createDevice(bool software) {
+AppResult GameApplication::createDevice() {
     if (backend_ == RenderBackend::Offscreen) {
         deviceExists_ = true;
         return deviceCreated();
-    }
-    if (software) {
-        qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
     }
     context_ = std::make_unique<QOpenGLContext>();
     context_->setFormat(deviceFormat());
@@ -245,7 +241,7 @@ AppResult GameApplication::resetDevice() {
 AppResult GameApplication::changeDevice(const DeviceChoice& choice) {
     releaseDevice();
     choice_ = choice;
-    AppResult result = createDevice(choice_.software);
+    AppResult result = createDevice();
     if (!appFailed(result)) {
         result = initialiseDevice();
     }
@@ -537,7 +533,7 @@ void GameApplication::runDeviceDialog() {
             chosen = dialog.choice();
         }
     }
-    if (chosen.screenIndex != choice_.screenIndex || chosen.software != choice_.software) {
+    if (chosen.screenIndex != choice_.screenIndex) {
         const AppResult result = changeDevice(chosen);
         if (appFailed(result)) {
             Pause(false);

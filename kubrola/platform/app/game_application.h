@@ -43,10 +43,10 @@ struct MenuEntry {
 // which lets tests and tools drive an application without a display.
 enum class RenderBackend { OpenGL, Offscreen };
 
-// The rendering device the kit runs on: a choice the "Select Device" dialog makes.
+// The rendering device the kit runs on: a choice the "Select Device" dialog makes. The
+// renderer itself is the one the OpenGL driver picked when the program started.
 struct DeviceChoice {
     int screenIndex = 0;
-    bool software = false;
     bool windowed = true;
     QSize fullscreenSize;
 };
@@ -153,7 +153,7 @@ private:
     friend class RenderWindow;
     void createWindow();
     void createMenu();
-    AppResult createDevice(bool software);
+    AppResult createDevice();
     AppResult initialiseDevice();
     void releaseDevice();
     AppResult resetDevice();
