@@ -6,7 +6,7 @@
 #include "game/commands.h"
 #include "game/game_state.h"
 #include "game/records.h"
-#include "game/screen.h"
+#include "game/screen_id.h"
 #include "game/shell_open.h"
 
 // Codes of the end-of-track notice: a track that played to its end, and one that was stopped

@@ -5,7 +5,7 @@
 
 #include "game/audio.h"
 #include "game/random.h"
-#include "game/screen.h"
+#include "game/screen_id.h"
 #include "game/sound_system.h"
 
 // The game's sound as the application drives it: the rules play through audio(), start-up

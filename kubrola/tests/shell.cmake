@@ -1,7 +1,7 @@
 # Application kit and shell: key mapping, clock, frame rules, messages, scene drawing.
 if(GAMES_WITH_UI)
   games_add_test(kubrola_app_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/virtual_keys_test.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/qt_key_mapping_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/app_clock_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/game_application_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/device_dialog_test.cpp

@@ -17,7 +17,7 @@
 
 #include "platform/app/app_windows.h"
 #include "platform/app/device_dialog.h"
-#include "platform/app/virtual_keys.h"
+#include "platform/app/qt_key_mapping.h"
 #include "vocabulary/virtual_key_codes.h"
 
 namespace {

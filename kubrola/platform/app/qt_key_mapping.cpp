@@ -1,4 +1,4 @@
-#include "platform/app/virtual_keys.h"
+#include "platform/app/qt_key_mapping.h"
 
 #include <QtGui/QKeyEvent>
 #include <array>
