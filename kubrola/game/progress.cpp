@@ -1,10 +1,11 @@
 #include "game/progress.h"
-#include "vocabulary/virtual_key_codes.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 

@@ -3,16 +3,11 @@
 #include <cstdint>
 
 #include "game/audio.h"
-#include "game/commands.h"
 #include "game/game_state.h"
+#include "game/message_ids.h"
 #include "game/records.h"
 #include "game/screen_id.h"
 #include "game/shell_open.h"
-
-// Codes of the end-of-track notice: a track that played to its end, and one that was stopped
-// or replaced, which is ignored.
-inline constexpr int kMusicTrackCompleted = 1;
-inline constexpr int kMusicTrackStopped = 2;
 
 inline constexpr int kMenuNewGame = 0;
 inline constexpr int kMenuHighScores = 1;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/screens.h"
+#include "game/message_ids.h"
 #include "platform/audio/sdl_sound_device.h"
 
 namespace {

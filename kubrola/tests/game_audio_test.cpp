@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/screens.h"
+#include "game/audio.h"
 
 namespace {
 
