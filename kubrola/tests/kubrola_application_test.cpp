@@ -225,6 +225,7 @@ TEST_F(KubrolaApplicationTest, ClosingDuringNameEntryKeepsTheNewPlace) {
 TEST_F(KubrolaApplicationTest, TerminationSignalsCloseTheGameInOrder) {
     for (const int signal : {SIGTERM, SIGINT}) {
         musicCloses = 0;
+        std::filesystem::remove(folder.path() / "scores.dat");
         TestApplication app(folder.path(), {},
                             [this](const Screen& screen, const int& musicOn, Random& random,
                                    std::function<void(int)> ended) {
