@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "game/file_io.h"
-#include "game/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 

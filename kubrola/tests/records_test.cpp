@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "doubles/temp_folder.h"
-#include "game/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "doubles/temp_folder.h"
 #include "game/progress.h"
 #include "game/sound_system.h"
-#include "game/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 
