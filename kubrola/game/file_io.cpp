@@ -33,8 +33,14 @@ bool writeAll(int fd, std::string_view content) {
 int createTemporary(const std::filesystem::path& file, std::filesystem::path& temporary) {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        // Appended piece by piece: GCC 12 misreports "." + std::string as overlapping at -O3.
+        std::string suffix = ".";
+        suffix += std::to_string(::getpid());
+        suffix += '.';
+        suffix += std::to_string(serial++);
+        suffix += ".tmp";
         temporary = file;
-        temporary += "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
+        temporary += suffix;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "game/file_io.h"
-#include "game/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 
@@ -164,14 +164,18 @@ std::string formatOptions(const Options& options) {
     return std::to_string(options.dynamicBackground) + " " + std::to_string(options.musicOn);
 }
 
-RecordFiles::RecordFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+RecordFiles::RecordFiles(std::filesystem::path folder) : folder_(folder), dataFolder_(folder) {}
+
+RecordFiles::RecordFiles(std::filesystem::path folder, std::filesystem::path dataFolder)
+    : folder_(std::move(folder)), dataFolder_(std::move(dataFolder)) {}
 
 std::filesystem::path RecordFiles::pathOf(std::string_view fileName) const {
     return folder_ / fileName;
 }
 
 void RecordFiles::loadGameInfo(GameInfo& info) const {
-    parseGameInfo(readFileHead(pathOf(kGameInfoFile), kMaxRecordFileBytes).value_or(""), info);
+    parseGameInfo(readFileHead(dataFolder_ / kGameInfoFile, kMaxRecordFileBytes).value_or(""),
+                  info);
 }
 
 void RecordFiles::loadScores(ScoreBoard& board) const {

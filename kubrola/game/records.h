@@ -95,6 +95,9 @@ std::string formatOptions(const Options& options);
 class RecordFiles {
 public:
     explicit RecordFiles(std::filesystem::path folder = {});
+    // The player's "scores.dat" and "options.dat" in `folder`, the game's read-only
+    // "gameinfo.txt" in `dataFolder`.
+    RecordFiles(std::filesystem::path folder, std::filesystem::path dataFolder);
 
     void loadGameInfo(GameInfo& info) const;
     void loadScores(ScoreBoard& board) const;
@@ -108,6 +111,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::filesystem::path dataFolder_;
 };
 
 // Start-up: the information text, the tables, then the options; "options.dat" is written with

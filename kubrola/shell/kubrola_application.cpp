@@ -10,6 +10,7 @@
 
 #include "game/progress.h"
 #include "platform/device/gl_device.h"
+#include "shell/gamepad_keys.h"
 
 namespace {
 
@@ -51,14 +52,23 @@ DeviceMaker glDeviceMaker() {
 }
 
 KubrolaApplication::KubrolaApplication(RenderBackend backend, DeviceMaker devices, AudioMaker audio,
-                                       std::filesystem::path folder)
-    : GameApplication(backend), devices_(std::move(devices)), files_(std::move(folder)) {
+                                       RecordFiles files, AppClock::TimeSource realTime)
+    : GameApplication(backend, std::move(realTime)),
+      devices_(std::move(devices)),
+      files_(std::move(files)) {
     windowTitle_ = QString::fromLatin1(kWindowTitle);
     windowIcon_ = cubeIcon();
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     creationClientSize_ =
         QSize(desktop.width() - kDesktopMarginWidth, desktop.height() - kDesktopMarginHeight);
     showCursorWhenFullscreen_ = true;
+    windowMenu_ = {
+        {QStringLiteral("&Options"),
+         {{QStringLiteral("Change video mode..."), kCmdChangeDevice},
+          {QStringLiteral("Dynamic/static background"), kCommandToggleBackground},
+          {QStringLiteral("Music on/off"), kCommandToggleMusic}}},
+        {QStringLiteral("&Help"), kCommandHelp},
+    };
     audio_ = audio(screenState_.screen, records_.options.musicOn, game_.random, [this](int code) {
         postMessage({MessageKind::MusicNotify, code});
     });
@@ -110,7 +120,10 @@ AppResult KubrolaApplication::RestoreDeviceObjects() {
 }
 
 AppResult KubrolaApplication::FrameMove() {
-    tick(game_, screenState_.screen, frameTime(), framesPerSecond(), heldKeys(), audio_->audio());
+    // Pads first, so this frame's tick sees the keys they hold.
+    gamepads_.setKeyTable(padKeysFor(screenState_.screen));
+    gamepads_.poll();
+    tick(game_, screenState_.screen, frameTime(), framesPerSecond(), heldKeys_, audio_->audio());
     return kAppOk;
 }
 
@@ -139,18 +152,17 @@ long KubrolaApplication::MsgProc(const WindowMessage& message) {
             screens_->onContextMenu();
             return 0;  // handled here: no pop-up menu
         case MessageKind::Command:
-            if (message.param == kCommandToggleBackground || message.param == kCommandToggleMusic ||
-                message.param == kCommandHelp) {
-                screens_->onCommand(message.param);
-            }
+            screens_->onCommand(message.param);  // ignores the kit's own commands
             break;
         case MessageKind::KeyDown:
             screens_->onKeyDown(message.param, frameTime());
             break;
         case MessageKind::FocusGained:
+            gamepads_.setActive(true);
             screens_->onFocusGained();
             break;
         case MessageKind::FocusLost:
+            gamepads_.setActive(false);
             screens_->onFocusLost();
             break;
         case MessageKind::MusicNotify:

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QtCore/QSize>
-#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "game/game_state.h"
+#include "game/held_keys.h"
 #include "game/records.h"
 #include "game/screens.h"
 #include "platform/app/game_application.h"
 #include "platform/device/device.h"
+#include "platform/gamepad/sdl_gamepads.h"
 #include "shell/desktop_opener.h"
 #include "shell/game_audio.h"
 #include "shell/scene.h"
@@ -32,15 +33,18 @@ using AudioMaker = std::function<std::unique_ptr<GameAudio>(
     const Screen& screen, const int& musicOn, Random& random, std::function<void(int)> ended)>;
 
 // kubrola's application: the one game state, screens, records, sound and scene, plugged into
-// the kit's hooks. Files are read from and written to the working directory.
+// the kit's hooks. Pictures, models, sounds and the help page are read from the working
+// directory; the records from and to `files`.
 class KubrolaApplication : public GameApplication {
     Q_OBJECT
 
 public:
+    // `realTime` drives the application clock; the system's steady clock when empty.
     explicit KubrolaApplication(RenderBackend backend = RenderBackend::OpenGL,
                                 DeviceMaker devices = glDeviceMaker(),
                                 AudioMaker audio = createGameAudio,
-                                std::filesystem::path folder = {});
+                                RecordFiles files = RecordFiles{},
+                                AppClock::TimeSource realTime = {});
     ~KubrolaApplication() override;
 
     long MsgProc(const WindowMessage& message) override;
@@ -74,6 +78,26 @@ private:
     private:
         GameApplication& app_;
     };
+    // A pad's keys take the keyboard's path.
+    class PadKeys final : public PadKeySink {
+    public:
+        explicit PadKeys(GameApplication& app) : app_(app) {}
+        void padKeyDown(int virtualKey) override { app_.pressKey(virtualKey); }
+        void padKeyUp(int virtualKey) override { app_.releaseKey(virtualKey); }
+
+    private:
+        GameApplication& app_;
+    };
+
+    // The rules read held keys through their own interface; the kit's keyboard answers.
+    class KeyboardHeldKeys final : public HeldKeys {
+    public:
+        explicit KeyboardHeldKeys(const KeyboardState& keyboard) : keyboard_(keyboard) {}
+        bool isKeyDown(int virtualKey) const override { return keyboard_.isKeyDown(virtualKey); }
+
+    private:
+        const KeyboardState& keyboard_;
+    };
 
     DeviceMaker devices_;
     GameState game_;
@@ -82,6 +106,9 @@ private:
     RecordFiles files_;
     DesktopOpener opener_;
     CloseRequest closeRequest_{*this};
+    KeyboardHeldKeys heldKeys_{keyboard()};
+    PadKeys padKeys_{*this};
+    SdlGamepads gamepads_{padKeys_};
     std::unique_ptr<GameAudio> audio_;
     std::unique_ptr<Screens> screens_;
     // The device outlives the scene, whose handles release into it.

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -25,6 +24,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process_usage.h"
@@ -65,8 +65,9 @@ double percentile(std::vector<double> values, double fraction) {
 // falling piece marks the next frame drawn, and that frame's swap ends the measurement.
 class ProbedGame : public KubrolaApplication {
 public:
-    explicit ProbedGame(const std::filesystem::path& records)
-        : KubrolaApplication(RenderBackend::OpenGL, glDeviceMaker(), createGameAudio, records) {}
+    explicit ProbedGame(RecordFiles files)
+        : KubrolaApplication(RenderBackend::OpenGL, glDeviceMaker(), createGameAudio,
+                             std::move(files)) {}
 
     double keyPostedAt = -1.0;
     bool keyTookEffect = false;
@@ -219,8 +220,7 @@ int runChild(int argc, char** argv, const std::string& mode, int reportFd, int k
     }
     // Records go to a folder of their own, so the build's files stay as they are.
     QTemporaryDir records;
-    QFile::copy(QStringLiteral("gameinfo.txt"), records.filePath(QStringLiteral("gameinfo.txt")));
-    ProbedGame game(records.path().toStdString());
+    ProbedGame game(RecordFiles(records.path().toStdString(), KUBROLA_ASSET_FOLDER));
     if (mode == "startup") {
         QObject::connect(&game, &GameApplication::framePresented, [reportFd] {
             const double now = monotonicSeconds();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "doubles/temp_folder.h"
-#include "game/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ ScoreBoard descendingBoard() {
         for (int i = 0; i < kScoreTableEntries; ++i) {
             ScoreEntry& entry =
                 board.scoreTables[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)];
-            entry.setName("P" + std::to_string(i));
+            // Appended: GCC 12 misreports "P" + std::string as overlapping at -O3.
+            entry.setName(std::string("P").append(std::to_string(i)));
             entry.score = 1000 - 100 * i;
         }
     }
@@ -134,7 +135,8 @@ TEST(Records, WrittenScoresReadBackToTheSameFortyEntries) {
     for (ScoreTable& table : written.scoreTables) {
         for (ScoreEntry& entry : table) {
             // Empty names, leading blanks, the longest typed name and negative scores too.
-            const std::string names[] = {"", "  LEAD", "ABCDEFGHIJKLMNOP", "X" + std::to_string(n)};
+            const std::string names[] = {"", "  LEAD", "ABCDEFGHIJKLMNOP",
+                                         std::string("X").append(std::to_string(n))};
             entry.setName(names[n % 4]);
             entry.score = (n % 5 == 0 ? -1 : 1) * n * 1237;
             ++n;

@@ -10,7 +10,7 @@
 #include "doubles/temp_folder.h"
 #include "game/progress.h"
 #include "game/sound_system.h"
-#include "game/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ struct ScreensFixture {
     // Table `mode` with scores 1000, 900, ..., 100.
     void fillTable(int mode) {
         for (int i = 0; i < kScoreTableEntries; ++i) {
-            entry(mode, i).setName("P" + std::to_string(i));
+            // Appended: GCC 12 misreports "P" + std::string as overlapping at -O3.
+            entry(mode, i).setName(std::string("P").append(std::to_string(i)));
             entry(mode, i).score = 1000 - 100 * i;
         }
     }

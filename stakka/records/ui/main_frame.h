@@ -15,12 +15,16 @@ class QAction;
 QIcon ApplicationIcon();
 
 // The main window: fixed size, menu bar, tool bar, one-pane status bar, the playfield view,
-// the frame-level commands and the network messages. The store and shell are borrowed.
+// and the frame-level commands. The store and shell are borrowed.
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
 
 public:
     CMainFrame(SettingsStore* store, Shell& shell, QWidget* parent = nullptr);
+
+    // Starts the first game, shows the window and runs the event loop until the program ends;
+    // returns the loop's result.
+    int Run();
 
     CStakkaView* View() const { return view_; }
     QToolBar* ToolBar() const { return tool_bar_; }
@@ -28,18 +32,19 @@ public:
     QAction* Action(int command) const;
 
     void OnCommand(int command);
+    // Whether a command is available and ticked, the tool bar's own item included.
+    CommandState StateOf(int command) const;
     // Brings every check mark and greyed item up to date with the game.
     void UpdateCommandStates();
 
     // Shift+Up: restores a minimised window, otherwise pauses (telling the peer) and minimises.
     void OnMinimisePause();
     void OnAbout();
-    // Network play: the server and client endpoints have received bytes.
-    void OnServerData();
-    void OnClientData();
+    // A network notice in the status bar in place of "Ready"; an empty text brings it back.
+    void ShowStatusNotice(const QString& text);
 
 protected:
-    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
