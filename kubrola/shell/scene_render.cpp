@@ -266,7 +266,7 @@ void Scene::drawHudLabels(Device& device) {
     drawPicture(device, nextLabel_, kNextLabel.x, kNextLabel.y, kNextLabel.w, kNextLabel.h);
 }
 
-// The numbers below their labels and the preview, which the game draws over the numbers.
+// The numbers under their labels, then the next-piece preview.
 void Scene::drawHud(Device& device, const GameState& game, float t) {
     formatNumber(text1_, game.level);
     drawText(device, kHudGreen, -28.0f, 14.0f, 60.0f, text1_, false);

@@ -11,7 +11,8 @@ public:
     // Out of this range a reported refresh rate is taken as unknown.
     static constexpr double kLowestRefreshHz = 20.0;
     static constexpr double kHighestRefreshHz = 500.0;
-    // Frames this much quicker than the period tell that the swaps do not wait.
+    // Frames that follow each other in less than this share of the period show that the swaps
+    // do not wait for the display.
     static constexpr double kQuickShare = 0.8;
     // Of this many frames in a row, half quick ones start the spacing.
     static constexpr int kProbeFrames = 20;
