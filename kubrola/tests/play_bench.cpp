@@ -6,7 +6,7 @@
 // of this program, so the loader, Qt, the GL driver and the assets are all counted. The session
 // runs twice: paced to the display as players see it, then unpaced, which shows what a frame
 // costs when nothing holds it back.
-#include <fcntl.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,9 +114,9 @@ struct Stretch {
     long frames = 0;
 
     void print(const char* name) const {
-        const double frames_ = static_cast<double>(frames > 0 ? frames : 1);
+        const double counted = static_cast<double>(frames > 0 ? frames : 1);
         std::printf("%-6s %6.1f frames/s  %5.2f cores  %6.2f ms CPU per frame\n", name,
-                    static_cast<double>(frames) / wall, cpu / wall, cpu * 1000.0 / frames_);
+                    static_cast<double>(frames) / wall, cpu / wall, cpu * 1000.0 / counted);
     }
 };
 
