@@ -4,7 +4,6 @@
 #include <limits>
 #include <optional>
 
-#include "game/file_io.h"
 #include "game/virtual_keys.h"
 
 namespace {
@@ -164,32 +163,33 @@ std::string formatOptions(const Options& options) {
     return std::to_string(options.dynamicBackground) + " " + std::to_string(options.musicOn);
 }
 
-RecordFiles::RecordFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+RecordFiles::RecordFiles(FileSystem& fileSystem, std::filesystem::path folder)
+    : fileSystem_(fileSystem), folder_(std::move(folder)) {}
 
 std::filesystem::path RecordFiles::pathOf(std::string_view fileName) const {
     return folder_ / fileName;
 }
 
 void RecordFiles::loadGameInfo(GameInfo& info) const {
-    parseGameInfo(readFileHead(pathOf(kGameInfoFile), kMaxRecordFileBytes).value_or(""), info);
+    parseGameInfo(fileSystem_.readHead(pathOf(kGameInfoFile), kMaxRecordFileBytes).bytes, info);
 }
 
 void RecordFiles::loadScores(ScoreBoard& board) const {
-    parseScores(readFileHead(pathOf(kScoresFile), kMaxRecordFileBytes).value_or(""), board);
+    parseScores(fileSystem_.readHead(pathOf(kScoresFile), kMaxRecordFileBytes).bytes, board);
 }
 
 bool RecordFiles::loadOptions(Options& options) const {
     options = Options{};
-    const std::optional<std::string> text = readFileHead(pathOf(kOptionsFile), kMaxRecordFileBytes);
-    return text && parseOptions(*text, options);
+    const FileRead file = fileSystem_.readHead(pathOf(kOptionsFile), kMaxRecordFileBytes);
+    return file.outcome == FileRead::Outcome::Read && parseOptions(file.bytes, options);
 }
 
 bool RecordFiles::saveOptions(const Options& options) const {
-    return replaceFile(pathOf(kOptionsFile), formatOptions(options));
+    return fileSystem_.replace(pathOf(kOptionsFile), formatOptions(options));
 }
 
 bool RecordFiles::saveScores(const ScoreBoard& board) const {
-    return replaceFile(pathOf(kScoresFile), formatScores(board));
+    return fileSystem_.replace(pathOf(kScoresFile), formatScores(board));
 }
 
 void loadRecords(Records& records, const RecordFiles& files) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/file_system.h"
+
 // High-score tables, the two window-menu options and the game-information text, with the
 // three small files that keep them: "scores.dat", "options.dat" and "gameinfo.txt".
 
@@ -88,13 +90,13 @@ std::string formatScores(const ScoreBoard& board);
 // "dynamicBackground musicOn", no line end.
 std::string formatOptions(const Options& options);
 
-// The files in one folder, by default the working directory. Loading never fails loudly:
-// a missing or unreadable file leaves the defaults. Saving writes a temporary file beside
-// the target and renames it over the old one, so a failed save leaves the old file whole;
-// the result tells whether the new content is in place.
+// The files in one folder, by default the working directory, through `fileSystem`, which
+// must outlive this. Loading never fails loudly: a missing or unreadable file leaves the
+// defaults. Saving replaces a file whole, so a failed save leaves the old file as it was; the
+// result tells whether the new content is in place.
 class RecordFiles {
 public:
-    explicit RecordFiles(std::filesystem::path folder = {});
+    explicit RecordFiles(FileSystem& fileSystem, std::filesystem::path folder = {});
 
     void loadGameInfo(GameInfo& info) const;
     void loadScores(ScoreBoard& board) const;
@@ -107,11 +109,12 @@ public:
     std::filesystem::path pathOf(std::string_view fileName) const;
 
 private:
+    FileSystem& fileSystem_;
     std::filesystem::path folder_;
 };
 
-// Start-up: the information text, the tables, then the options; "options.dat" is written with
-// the values held only when it could not be read, so a valid hand-edited file stays as it is.
+// Start-up: the information text, the tables, then the options; "options.dat" is written with the
+// values held only when it could not be read, so a valid hand-edited file stays as it is.
 void loadRecords(Records& records, const RecordFiles& files);
 
 // The best place 0..9 whose score `score` beats strictly in the table of `mode`, or

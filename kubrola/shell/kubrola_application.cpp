@@ -52,7 +52,9 @@ DeviceMaker glDeviceMaker() {
 
 KubrolaApplication::KubrolaApplication(RenderBackend backend, DeviceMaker devices, AudioMaker audio,
                                        std::filesystem::path folder)
-    : GameApplication(backend), devices_(std::move(devices)), files_(std::move(folder)) {
+    : GameApplication(backend),
+      devices_(std::move(devices)),
+      files_(fileSystem_, std::move(folder)) {
     windowTitle_ = QString::fromLatin1(kWindowTitle);
     windowIcon_ = cubeIcon();
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();

@@ -10,6 +10,7 @@
 #include "game/screens.h"
 #include "platform/app/game_application.h"
 #include "platform/device/device.h"
+#include "platform/files/posix_file_system.h"
 #include "shell/desktop_opener.h"
 #include "shell/game_audio.h"
 #include "shell/scene.h"
@@ -32,7 +33,8 @@ using AudioMaker = std::function<std::unique_ptr<GameAudio>(
     const Screen& screen, const int& musicOn, Random& random, std::function<void(int)> ended)>;
 
 // kubrola's application: the one game state, screens, records, sound and scene, plugged into
-// the kit's hooks. Files are read from and written to the working directory.
+// the kit's hooks. Files are read from and written to `folder`, by default the working
+// directory.
 class KubrolaApplication : public GameApplication {
     Q_OBJECT
 
@@ -79,6 +81,7 @@ private:
     GameState game_;
     ScreenState screenState_;
     Records records_;
+    PosixFileSystem fileSystem_;
     RecordFiles files_;
     DesktopOpener opener_;
     CloseRequest closeRequest_{*this};

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "doubles/memory_file_system.h"
 #include "doubles/screen_services.h"
-#include "doubles/temp_folder.h"
 #include "game/progress.h"
 #include "game/sound_system.h"
 #include "game/virtual_keys.h"
@@ -20,7 +20,7 @@ const std::string kSound = "sound 1";
 const std::string kRestart = "music restart";
 const std::string kStop = "music stop";
 
-// The screens with every record they touch, the files in a fresh folder and all outside
+// The screens with every record they touch, the files in memory and all outside
 // effects written to one log.
 struct ScreensFixture {
     ScreensFixture() {
@@ -35,7 +35,7 @@ struct ScreensFixture {
     // Table `mode` with scores 1000, 900, ..., 100.
     void fillTable(int mode) {
         for (int i = 0; i < kScoreTableEntries; ++i) {
-            entry(mode, i).setName("P" + std::to_string(i));
+            entry(mode, i).setName(std::string("P").append(std::to_string(i)));
             entry(mode, i).score = 1000 - 100 * i;
         }
     }
@@ -50,8 +50,8 @@ struct ScreensFixture {
         }
     }
 
-    TempFolder folder;
-    RecordFiles files{folder.path()};
+    MemoryFileSystem disk;
+    RecordFiles files{disk};
     EffectLog log;
     LoggingAudio audio{log};
     LoggingShellOpener shell{log};
@@ -215,7 +215,7 @@ TEST(Screens, AbandonedGameIsNotRecordedAndDrawsANewBackdrop) {
     EXPECT_EQ(f.state.backdropIndex, expected.pick(kBackdrops));
     EXPECT_EQ(findScoreRank(f.records.scores, 0, 1), 0);
     EXPECT_FALSE(f.records.scores.nameEntryActive);
-    EXPECT_EQ(f.folder.listing(), "");
+    EXPECT_EQ(f.disk.listing(), "");
 }
 
 struct LockCase {
@@ -285,13 +285,13 @@ TEST(Screens, NameEntryIgnoresNavigationAndEnterSavesTheTables) {
     EXPECT_EQ(f.state.screen, Screen::HighScores);
     EXPECT_EQ(f.game.gameMode, 0);
     EXPECT_EQ(f.log.entries, Effects{});
-    EXPECT_EQ(f.folder.listing(), "");
+    EXPECT_EQ(f.disk.listing(), "");
 
     f.screens.onKeyDown(kVkEnter, 6.0f);
     EXPECT_FALSE(f.records.scores.nameEntryActive);
     EXPECT_EQ(f.state.screen, Screen::HighScores);
     EXPECT_EQ(f.log.entries, Effects{kSound});
-    EXPECT_EQ(f.folder.read(kScoresFile).substr(0, 8), "KU\r\n50\r\n");
+    EXPECT_EQ(f.disk.read(kScoresFile).substr(0, 8), "KU\r\n50\r\n");
 
     // Now the table browses and leaves as usual.
     f.screens.onKeyDown(kVkEnter, 7.0f);
@@ -301,12 +301,12 @@ TEST(Screens, NameEntryIgnoresNavigationAndEnterSavesTheTables) {
 TEST(Screens, ClosingDuringNameEntryKeepsTheNewPlace) {
     ScreensFixture f;
     f.screens.onClose();
-    EXPECT_EQ(f.folder.listing(), "");
+    EXPECT_EQ(f.disk.listing(), "");
     f.endGame(80, 0.0f);
     f.screens.onKeyDown(kVkEnter, 4.0f);
     f.type("AB", 5.0f);
     f.screens.onClose();
-    EXPECT_EQ(f.folder.read(kScoresFile).substr(0, 8), "AB\r\n80\r\n");
+    EXPECT_EQ(f.disk.read(kScoresFile).substr(0, 8), "AB\r\n80\r\n");
     EXPECT_EQ(f.log.entries, Effects{kRestart});
 }
 
@@ -348,7 +348,7 @@ TEST(Screens, BackgroundCommandTogglesAndSavesTheOptions) {
         f.records.options.dynamicBackground = before;
         EXPECT_TRUE(f.screens.onCommand(kCommandToggleBackground));
         EXPECT_EQ(f.records.options.dynamicBackground, after);
-        EXPECT_EQ(f.folder.read(kOptionsFile), std::to_string(after) + " 1");
+        EXPECT_EQ(f.disk.read(kOptionsFile), std::to_string(after) + " 1");
     }
     EXPECT_EQ(f.log.entries, Effects{});
 }
@@ -357,13 +357,13 @@ TEST(Screens, MusicCommandStopsOrRestartsTheMusicAndSavesTheOptions) {
     ScreensFixture f;
     f.screens.onCommand(kCommandToggleMusic);
     EXPECT_EQ(f.records.options.musicOn, 0);
-    EXPECT_EQ(f.folder.read(kOptionsFile), "1 0");
+    EXPECT_EQ(f.disk.read(kOptionsFile), "1 0");
     EXPECT_EQ(f.log.entries, Effects{kStop});
 
     f.log.entries.clear();
     f.screens.onCommand(kCommandToggleMusic);
     EXPECT_EQ(f.records.options.musicOn, 1);
-    EXPECT_EQ(f.folder.read(kOptionsFile), "1 1");
+    EXPECT_EQ(f.disk.read(kOptionsFile), "1 1");
     EXPECT_EQ(f.log.entries, Effects{kRestart});
 }
 
@@ -373,7 +373,7 @@ TEST(Screens, HelpCommandOpensTheHelpPageAndOtherCommandsAreNotTheGames) {
     EXPECT_FALSE(f.screens.onCommand(40002));
     EXPECT_FALSE(f.screens.onCommand(40003));
     EXPECT_EQ(f.log.entries, Effects{"open help.htm"});
-    EXPECT_EQ(f.folder.listing(), "");
+    EXPECT_EQ(f.disk.listing(), "");
 }
 
 TEST(Screens, StrayKeyCodesAndSelectionsNeverLeaveTheirRange) {
@@ -427,8 +427,8 @@ public:
 struct PlayerFixture {
     PlayerFixture() { game.random.seed(777); }
 
-    TempFolder folder;
-    RecordFiles files{folder.path()};
+    MemoryFileSystem disk;
+    RecordFiles files{disk};
     EffectLog log;
     LoggingShellOpener shell{log};
     LoggingWindow window{log};

@@ -1,0 +1,157 @@
+#include "platform/files/posix_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/files/file_descriptor.h"
+
+namespace {
+
+constexpr int kTempNameAttempts = 100;
+constexpr std::string_view kTempSuffix = ".tmp";
+
+FileRead unreadable(std::string reason) {
+    return FileRead{FileRead::Outcome::Unreadable, {}, std::move(reason)};
+}
+
+std::string errorText(int error) {
+    return std::generic_category().message(error);
+}
+
+// Writes everything, retrying short writes and interruptions.
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// Creates a fresh temporary file in the target's folder (a rename never crosses file systems
+// that way); a leftover of an earlier crash is never reused.
+FileDescriptor createTemporary(const std::filesystem::path& file,
+                               std::filesystem::path& temporary) {
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        // Appended piece by piece: GCC 12 warns wrongly about chains of string additions.
+        std::string name = file.filename().string();
+        name += '.';
+        name += std::to_string(::getpid());
+        name += '.';
+        name += std::to_string(serial++);
+        name += kTempSuffix;
+        temporary = file.parent_path() / name;
+        FileDescriptor fd = FileDescriptor::open(
+            temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return FileDescriptor();
+}
+
+// Makes the rename itself durable; a folder that cannot be synced is no reason to fail.
+void syncFolder(const std::filesystem::path& file) {
+    const FileDescriptor folder =
+        FileDescriptor::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder) {
+        ::fsync(folder.get());
+    }
+}
+
+// Up to `size` bytes, fewer when the file ends first; nothing on a read error, with errno
+// telling why.
+std::optional<std::string> readUpTo(int fd, std::size_t size) {
+    std::string bytes(size, '\0');
+    std::size_t held = 0;
+    while (held < size) {
+        const ssize_t got = ::read(fd, bytes.data() + held, size - held);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;  // the file shrank since it was measured
+        }
+        held += static_cast<std::size_t>(got);
+    }
+    bytes.resize(held);
+    return bytes;
+}
+
+// Why a file of this status is no regular file, or nothing when it is one.
+std::optional<std::string> notRegular(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return S_ISDIR(status.st_mode) ? errorText(EISDIR) : "not a regular file";
+}
+
+}  // namespace
+
+FileRead PosixFileSystem::readHead(const std::filesystem::path& file, std::size_t maxBytes) {
+    // Looked at before it is opened, since opening a device can have effects of its own.
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? FileRead{} : unreadable(errorText(errno));
+    }
+    if (const std::optional<std::string> why = notRegular(status)) {
+        return unreadable(*why);
+    }
+    // Without O_NONBLOCK, a pipe put there since would wait for a writer that may never come.
+    const FileDescriptor fd =
+        FileDescriptor::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (!fd) {
+        return errno == ENOENT ? FileRead{} : unreadable(errorText(errno));
+    }
+    if (::fstat(fd.get(), &status) != 0) {
+        return unreadable(errorText(errno));
+    }
+    if (const std::optional<std::string> why = notRegular(status)) {
+        return unreadable(*why);
+    }
+    // Sized from the file, so small files need no large buffer; never more than maxBytes.
+    const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    std::optional<std::string> bytes = readUpTo(fd.get(), std::min(size, maxBytes));
+    if (!bytes) {
+        return unreadable(errorText(errno));
+    }
+    return FileRead{FileRead::Outcome::Read, std::move(*bytes), {}};
+}
+
+bool PosixFileSystem::replace(const std::filesystem::path& file, std::string_view content) {
+    std::filesystem::path temporary;
+    const FileDescriptor fd = createTemporary(file, temporary);
+    if (!fd) {
+        return false;
+    }
+    const bool placed = writeAll(fd.get(), content) && ::fsync(fd.get()) == 0 &&
+                        ::rename(temporary.c_str(), file.c_str()) == 0;
+    if (!placed) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(file);
+    return true;
+}

@@ -1,0 +1,141 @@
+#include "platform/files/posix_file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "doubles/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Mode bits do not stop root, so what they alone would show is skipped there.
+bool runningAsRoot() {
+    return ::geteuid() == 0;
+}
+
+struct ReadCase {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    FileRead::Outcome outcome;
+    std::string bytes;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class ReadHead : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadHead, TellsMissingFromUnreadableAndNeverBlocks) {
+    const ReadCase& c = GetParam();
+    TempFolder folder;
+    const fs::path file = folder.path() / "scores.dat";
+    c.make(file);
+    PosixFileSystem files;
+    const FileRead read = files.readHead(file, 8);
+    EXPECT_EQ(read.outcome, c.outcome) << c.what;
+    EXPECT_EQ(read.bytes, c.bytes) << c.what;
+    EXPECT_EQ(read.reason.empty(), c.outcome != FileRead::Outcome::Unreadable) << c.what;
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PosixFileSystem, ReadHead,
+    testing::Values(
+        ReadCase{"a short file", [](const fs::path& f) { writeText(f, "1 0"); },
+                 FileRead::Outcome::Read, "1 0"},
+        ReadCase{"a long file, up to the limit",
+                 [](const fs::path& f) { writeText(f, "0123456789"); }, FileRead::Outcome::Read,
+                 "01234567"},
+        ReadCase{"an empty file", [](const fs::path& f) { writeText(f, ""); },
+                 FileRead::Outcome::Read, ""},
+        ReadCase{"nothing", [](const fs::path&) {}, FileRead::Outcome::Missing, ""},
+        ReadCase{"a link to nothing",
+                 [](const fs::path& f) { fs::create_symlink(f.parent_path() / "gone", f); },
+                 FileRead::Outcome::Missing, ""},
+        ReadCase{"a folder", [](const fs::path& f) { fs::create_directory(f); },
+                 FileRead::Outcome::Unreadable, ""},
+        // Opened plainly, a pipe without a writer waits for one for good.
+        ReadCase{"a pipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); },
+                 FileRead::Outcome::Unreadable, ""},
+        ReadCase{"a device that never ends",
+                 [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+                 FileRead::Outcome::Unreadable, ""},
+        ReadCase{"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); },
+                 FileRead::Outcome::Unreadable, ""}));
+
+TEST(PosixFileSystem, FileWithoutReadPermissionIsUnreadable) {
+    if (runningAsRoot()) {
+        GTEST_SKIP() << "root reads a file of mode 000";
+    }
+    TempFolder folder;
+    const fs::path file = folder.path() / "scores.dat";
+    writeText(file, "ANNA\r\n10\r\n");
+    fs::permissions(file, fs::perms::none);
+    const FileRead read = PosixFileSystem().readHead(file, 100);
+    EXPECT_EQ(read.outcome, FileRead::Outcome::Unreadable);
+    EXPECT_EQ(read.reason, "Permission denied");
+}
+
+TEST(PosixFileSystem, ReplaceWritesTheWholeContentAndLeavesNoTemporary) {
+    TempFolder folder;
+    PosixFileSystem files;
+    const fs::path file = folder.path() / "options.dat";
+    ASSERT_TRUE(files.replace(file, "0 1"));
+    EXPECT_EQ(folder.read("options.dat"), "0 1");
+    const std::string big(3'000'000, 'x');
+    ASSERT_TRUE(files.replace(file, big));
+    EXPECT_EQ(folder.read("options.dat"), big);
+    EXPECT_EQ(folder.listing(), "options.dat");
+}
+
+TEST(PosixFileSystem, FailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
+    TempFolder folder;
+    folder.write("scores.dat", "OLD\r\n1\r\n");
+    PosixFileSystem files;
+    const fs::path file = folder.path() / "scores.dat";
+
+    // A full disk: the file-size limit makes the write fail half-way.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{100, limit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool replaced = files.replace(file, std::string(1000, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(folder.read("scores.dat"), "OLD\r\n1\r\n");
+    EXPECT_EQ(folder.listing(), "scores.dat");
+    ASSERT_TRUE(files.replace(file, "NEW\r\n2\r\n"));
+    EXPECT_EQ(folder.read("scores.dat"), "NEW\r\n2\r\n");
+    EXPECT_EQ(folder.listing(), "scores.dat");
+}
+
+TEST(PosixFileSystem, ReplaceThatCannotRenameReportsFailure) {
+    TempFolder folder;
+    fs::create_directory(folder.path() / "options.dat");
+    PosixFileSystem files;
+    EXPECT_FALSE(files.replace(folder.path() / "options.dat", "1 1"));
+    EXPECT_EQ(folder.listing(), "options.dat");
+    EXPECT_FALSE(files.replace(folder.path() / "missing" / "scores.dat", "1 1"));
+}
+
+}  // namespace
