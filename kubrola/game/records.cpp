@@ -1,6 +1,7 @@
 #include "game/records.h"
 
 #include <algorithm>
+#include <iostream>
 #include <limits>
 #include <optional>
 
@@ -163,8 +164,10 @@ std::string formatOptions(const Options& options) {
     return std::to_string(options.dynamicBackground) + " " + std::to_string(options.musicOn);
 }
 
-RecordFiles::RecordFiles(FileSystem& fileSystem, std::filesystem::path folder)
-    : fileSystem_(fileSystem), folder_(std::move(folder)) {}
+RecordFiles::RecordFiles(FileSystem& fileSystem, std::filesystem::path folder, std::ostream* report)
+    : fileSystem_(fileSystem),
+      folder_(std::move(folder)),
+      report_(report != nullptr ? *report : std::cerr) {}
 
 std::filesystem::path RecordFiles::pathOf(std::string_view fileName) const {
     return folder_ / fileName;
@@ -174,8 +177,16 @@ void RecordFiles::loadGameInfo(GameInfo& info) const {
     parseGameInfo(fileSystem_.readHead(pathOf(kGameInfoFile), kMaxRecordFileBytes).bytes, info);
 }
 
-void RecordFiles::loadScores(ScoreBoard& board) const {
-    parseScores(fileSystem_.readHead(pathOf(kScoresFile), kMaxRecordFileBytes).bytes, board);
+void RecordFiles::loadScores(ScoreBoard& board) {
+    const std::filesystem::path path = pathOf(kScoresFile);
+    const FileRead file = fileSystem_.readHead(path, kMaxRecordFileBytes);
+    // Saving would rename a new file over it, which its own access rights do not prevent.
+    keepScoresFile_ = file.outcome == FileRead::Outcome::Unreadable;
+    if (keepScoresFile_) {
+        report_ << "kubrola: " << path.string() << ": " << file.reason
+                << "; it is left as it is, and the high scores of this session will not be saved\n";
+    }
+    parseScores(file.bytes, board);
 }
 
 bool RecordFiles::loadOptions(Options& options) const {
@@ -189,10 +200,10 @@ bool RecordFiles::saveOptions(const Options& options) const {
 }
 
 bool RecordFiles::saveScores(const ScoreBoard& board) const {
-    return fileSystem_.replace(pathOf(kScoresFile), formatScores(board));
+    return !keepScoresFile_ && fileSystem_.replace(pathOf(kScoresFile), formatScores(board));
 }
 
-void loadRecords(Records& records, const RecordFiles& files) {
+void loadRecords(Records& records, RecordFiles& files) {
     files.loadGameInfo(records.gameInfo);
     files.loadScores(records.scores);
     if (!files.loadOptions(records.options)) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -96,10 +97,16 @@ std::string formatOptions(const Options& options);
 // result tells whether the new content is in place.
 class RecordFiles {
 public:
-    explicit RecordFiles(FileSystem& fileSystem, std::filesystem::path folder = {});
+    // Why a "scores.dat" that cannot be read is kept goes to `report`, or to the standard
+    // error stream when it is null.
+    explicit RecordFiles(FileSystem& fileSystem, std::filesystem::path folder = {},
+                         std::ostream* report = nullptr);
 
     void loadGameInfo(GameInfo& info) const;
-    void loadScores(ScoreBoard& board) const;
+    // A "scores.dat" that exists but cannot be read gives empty tables and is never written
+    // over during this run (saveScores then writes nothing and returns false), so the
+    // records it holds are not lost; the reason is reported once.
+    void loadScores(ScoreBoard& board);
     // False when the file cannot be opened or its two numbers cannot be read; start-up then
     // saves the values held.
     bool loadOptions(Options& options) const;
@@ -111,11 +118,13 @@ public:
 private:
     FileSystem& fileSystem_;
     std::filesystem::path folder_;
+    std::ostream& report_;
+    bool keepScoresFile_ = false;
 };
 
 // Start-up: the information text, the tables, then the options; "options.dat" is written with the
 // values held only when it could not be read, so a valid hand-edited file stays as it is.
-void loadRecords(Records& records, const RecordFiles& files);
+void loadRecords(Records& records, RecordFiles& files);
 
 // The best place 0..9 whose score `score` beats strictly in the table of `mode`, or
 // kNoScoreRank; an equal score ranks below. Only the played tables take scores.

@@ -10,9 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "doubles/temp_folder.h"
+#include "game/records.h"
+#include "game/virtual_keys.h"
+#include "platform/files/file_descriptor.h"
 
 namespace {
 
@@ -136,6 +140,53 @@ TEST(PosixFileSystem, ReplaceThatCannotRenameReportsFailure) {
     EXPECT_FALSE(files.replace(folder.path() / "options.dat", "1 1"));
     EXPECT_EQ(folder.listing(), "options.dat");
     EXPECT_FALSE(files.replace(folder.path() / "missing" / "scores.dat", "1 1"));
+}
+
+// A place named during a session where "scores.dat" could not be read at start.
+std::string nameEntryOver(const fs::path& folder, std::ostringstream& report) {
+    PosixFileSystem files;
+    RecordFiles records(files, folder, &report);
+    Records held;
+    loadRecords(held, records);
+    insertScore(held.scores, 0, 900, 0);
+    editName(held.scores, 0, 'Q');
+    editName(held.scores, 0, kVkEnter);
+    return records.saveScores(held.scores) ? "saved" : "not saved";
+}
+
+// What root can show of it: a pipe or a folder in place of the file. A rename would put a
+// regular file in place of the pipe.
+TEST(PosixFileSystem, PipeOrFolderInPlaceOfTheScoresFileSurvivesANameEntry) {
+    TempFolder folder;
+    const fs::path scores = folder.path() / "scores.dat";
+    ASSERT_EQ(::mkfifo(scores.c_str(), 0600), 0);
+    std::ostringstream report;
+    EXPECT_EQ(nameEntryOver(folder.path(), report), "not saved");
+    EXPECT_TRUE(fs::is_fifo(scores));
+    EXPECT_NE(report.str().find("scores.dat: not a regular file"), std::string::npos);
+
+    fs::remove(scores);
+    fs::create_directory(scores);
+    folder.write("scores.dat/keep", "ANNA");
+    EXPECT_EQ(nameEntryOver(folder.path(), report), "not saved");
+    EXPECT_EQ(folder.read("scores.dat/keep"), "ANNA");
+    EXPECT_NE(report.str().find("scores.dat: Is a directory"), std::string::npos);
+    EXPECT_EQ(folder.listing(), "options.dat scores.dat");
+}
+
+TEST(PosixFileSystem, ScoresFileWithoutReadPermissionSurvivesANameEntryByteForByte) {
+    if (runningAsRoot()) {
+        GTEST_SKIP() << "root reads a file of mode 000";
+    }
+    TempFolder folder;
+    std::ostringstream report;
+    const std::string old = "ANNA\r\n1250\r\n";
+    folder.write("scores.dat", old);
+    fs::permissions(folder.path() / "scores.dat", fs::perms::none);
+    EXPECT_EQ(nameEntryOver(folder.path(), report), "not saved");
+    fs::permissions(folder.path() / "scores.dat", fs::perms::owner_read);
+    EXPECT_EQ(folder.read("scores.dat"), old);
+    EXPECT_NE(report.str().find("scores.dat: Permission denied"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,7 +256,8 @@ TEST(Records, UnreadableFilesGiveEmptyTablesDefaultsAndNoText) {
         disk.write(name, "0 0\n");
         disk.makeUnreadable(name, "Is a directory");
     }
-    RecordFiles files(disk);
+    std::ostringstream report;
+    RecordFiles files(disk, {}, &report);
     Records records;
     records.scores = descendingBoard();
     files.loadScores(records.scores);
@@ -265,6 +267,56 @@ TEST(Records, UnreadableFilesGiveEmptyTablesDefaultsAndNoText) {
     EXPECT_EQ(records.options.dynamicBackground, 1);
     EXPECT_EQ(records.gameInfo.gameInfoLineCount, 0);
 }
+
+struct ScoresFileCase {
+    const char* what;
+    bool exists;
+    bool readable;
+    bool saved;
+    std::string report;
+};
+
+void PrintTo(const ScoresFileCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class ScoresFileAtStart : public testing::TestWithParam<ScoresFileCase> {};
+
+// A "scores.dat" that is there but cannot be read would lose every record on the first save.
+TEST_P(ScoresFileAtStart, DecidesWhetherSavesMayReplaceIt) {
+    const ScoresFileCase& c = GetParam();
+    MemoryFileSystem disk;
+    const std::string old = formatScores(descendingBoard());
+    if (c.exists) {
+        disk.write("saves/scores.dat", old);
+    }
+    if (!c.readable) {
+        disk.makeUnreadable("saves/scores.dat");
+    }
+    std::ostringstream report;
+    RecordFiles files(disk, "saves", &report);
+    Records records;
+    loadRecords(records, files);
+    EXPECT_EQ(entryAt(records.scores, 0, 0).score, c.readable && c.exists ? 1000 : 0) << c.what;
+
+    insertScore(records.scores, 0, 5000, 0);
+    EXPECT_EQ(files.saveScores(records.scores), c.saved) << c.what;
+    EXPECT_EQ(files.saveScores(records.scores), c.saved) << c.what;
+    EXPECT_EQ(disk.count("replace saves/scores.dat"), c.saved ? 2 : 0) << c.what;
+    EXPECT_EQ(disk.read("saves/scores.dat"), c.saved ? formatScores(records.scores) : old)
+        << c.what;
+    EXPECT_EQ(report.str(), c.report) << c.what;
+    // Options keep their own rule: unreadable ones are written with the defaults.
+    EXPECT_EQ(disk.read("saves/options.dat"), "1 1") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ScoresFileAtStart,
+    testing::Values(ScoresFileCase{"missing: created", false, true, true, ""},
+                    ScoresFileCase{"readable: rewritten", true, true, true, ""},
+                    ScoresFileCase{"unreadable: kept and said once", true, false, false,
+                                   "kubrola: saves/scores.dat: Permission denied; it is left as it "
+                                   "is, and the high scores of this session will not be saved\n"}));
 
 struct GameInfoCase {
     const char* fixture;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,8 @@ struct ScreensFixture {
     }
 
     MemoryFileSystem disk;
-    RecordFiles files{disk};
+    std::ostringstream report;
+    RecordFiles files{disk, {}, &report};
     EffectLog log;
     LoggingAudio audio{log};
     LoggingShellOpener shell{log};
@@ -308,6 +311,25 @@ TEST(Screens, ClosingDuringNameEntryKeepsTheNewPlace) {
     f.screens.onClose();
     EXPECT_EQ(f.disk.read(kScoresFile).substr(0, 8), "AB\r\n80\r\n");
     EXPECT_EQ(f.log.entries, Effects{kRestart});
+}
+
+TEST(Screens, UnreadableScoresFileSurvivesANameEntryByteForByte) {
+    ScreensFixture f;
+    const std::string old = "ANNA\r\n1250\r\n" + std::string(78, '\n');
+    f.disk.write(kScoresFile, old);
+    f.disk.makeUnreadable(kScoresFile);
+    loadRecords(f.records, f.files);
+    f.endGame(80, 0.0f);
+    f.screens.onKeyDown(kVkEnter, 4.0f);
+    f.type("AB", 5.0f);
+    f.screens.onKeyDown(kVkEnter, 6.0f);
+    f.screens.onClose();
+    // The session's place shows on the table, but the file keeps what it held.
+    EXPECT_EQ(f.entry(0, 0).nameText(), "AB");
+    EXPECT_EQ(f.disk.read(kScoresFile), old);
+    EXPECT_EQ(f.disk.count("replace scores.dat"), 0);
+    const std::string said = f.report.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
 }
 
 TEST(Screens, WindowMessagesDriveTheMusic) {
