@@ -31,4 +31,7 @@ public:
     // Replaces the content of `file` so that it holds either its old or its new content, never
     // a part, even after a crash. False, with the old file untouched, on any failure.
     virtual bool replace(const std::filesystem::path& file, std::string_view content) = 0;
+    // Removes the temporaries that replaces of `file` left behind when their program died.
+    // One that a running program may still be writing is kept.
+    virtual void removeLeftovers(const std::filesystem::path& file) = 0;
 };

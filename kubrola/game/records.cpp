@@ -173,6 +173,12 @@ std::filesystem::path RecordFiles::pathOf(std::string_view fileName) const {
     return folder_ / fileName;
 }
 
+void RecordFiles::removeLeftovers() const {
+    for (const char* name : {kScoresFile, kOptionsFile}) {
+        fileSystem_.removeLeftovers(pathOf(name));
+    }
+}
+
 void RecordFiles::loadGameInfo(GameInfo& info) const {
     parseGameInfo(fileSystem_.readHead(pathOf(kGameInfoFile), kMaxRecordFileBytes).bytes, info);
 }
@@ -204,6 +210,7 @@ bool RecordFiles::saveScores(const ScoreBoard& board) const {
 }
 
 void loadRecords(Records& records, RecordFiles& files) {
+    files.removeLeftovers();
     files.loadGameInfo(records.gameInfo);
     files.loadScores(records.scores);
     if (!files.loadOptions(records.options)) {

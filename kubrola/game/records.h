@@ -102,6 +102,8 @@ public:
     explicit RecordFiles(FileSystem& fileSystem, std::filesystem::path folder = {},
                          std::ostream* report = nullptr);
 
+    // Removes what saves cut short by a crash or a kill left beside the two written files.
+    void removeLeftovers() const;
     void loadGameInfo(GameInfo& info) const;
     // A "scores.dat" that exists but cannot be read gives empty tables and is never written
     // over during this run (saveScores then writes nothing and returns false), so the
@@ -122,8 +124,9 @@ private:
     bool keepScoresFile_ = false;
 };
 
-// Start-up: the information text, the tables, then the options; "options.dat" is written with the
-// values held only when it could not be read, so a valid hand-edited file stays as it is.
+// Start-up: removes leftovers of interrupted saves, then reads the information text, the
+// tables and the options; "options.dat" is written with the values held only when it could
+// not be read, so a valid hand-edited file stays as it is.
 void loadRecords(Records& records, RecordFiles& files);
 
 // The best place 0..9 whose score `score` beats strictly in the table of `mode`, or

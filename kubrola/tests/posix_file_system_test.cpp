@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "doubles/temp_folder.h"
 #include "game/records.h"
@@ -25,6 +29,17 @@ namespace fs = std::filesystem;
 // Mode bits do not stop root, so what they alone would show is skipped there.
 bool runningAsRoot() {
     return ::geteuid() == 0;
+}
+
+// The id of a process that has just ended (ids are handed out in turn, so it stays free for
+// far longer than a test takes).
+pid_t endedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 
 struct ReadCase {
@@ -140,6 +155,114 @@ TEST(PosixFileSystem, ReplaceThatCannotRenameReportsFailure) {
     EXPECT_FALSE(files.replace(folder.path() / "options.dat", "1 1"));
     EXPECT_EQ(folder.listing(), "options.dat");
     EXPECT_FALSE(files.replace(folder.path() / "missing" / "scores.dat", "1 1"));
+}
+
+enum class Entry { File, LockedFile, Folder, Link };
+
+struct LeftoverCase {
+    const char* what;
+    // "ENDED", "SELF" and "PARENT" stand for the id of an ended process, this one, its parent.
+    const char* name;
+    Entry entry;
+    bool removed;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+std::string withProcessId(std::string name) {
+    const auto put = [&name](std::string_view word, const auto& pid) {
+        if (const std::size_t at = name.find(word); at != std::string::npos) {
+            name.replace(at, word.size(), std::to_string(pid()));
+        }
+    };
+    put("ENDED", endedProcessId);
+    put("SELF", ::getpid);
+    put("PARENT", ::getppid);
+    return name;
+}
+
+class Leftovers : public testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(Leftovers, OnlyThoseNoRunningProgramCanBeWritingGo) {
+    const LeftoverCase& c = GetParam();
+    TempFolder folder;
+    folder.write("options.dat", "0 0");
+    const fs::path entry = folder.path() / withProcessId(c.name);
+    FileDescriptor lock;
+    switch (c.entry) {
+        case Entry::File:
+        case Entry::LockedFile:
+            writeText(entry, "1");
+            break;
+        case Entry::Folder:
+            fs::create_directory(entry);
+            break;
+        case Entry::Link:
+            fs::create_symlink(folder.path() / "options.dat", entry);
+            break;
+    }
+    if (c.entry == Entry::LockedFile) {
+        lock = FileDescriptor::open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(lock.get(), LOCK_EX), 0);
+    }
+    const std::string before = folder.listing();
+    PosixFileSystem().removeLeftovers(folder.path() / "options.dat");
+    EXPECT_EQ(folder.listing(), c.removed ? "options.dat" : before) << c.what;
+    EXPECT_EQ(folder.read("options.dat"), "0 0") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PosixFileSystem, Leftovers,
+    testing::Values(
+        LeftoverCase{"of an ended process", "options.dat.ENDED.0.tmp", Entry::File, true},
+        LeftoverCase{"of an earlier program that had this process's id", "options.dat.SELF.7.tmp",
+                     Entry::File, true},
+        LeftoverCase{"being written: locked", "options.dat.ENDED.1.tmp", Entry::LockedFile, false},
+        LeftoverCase{"just made by a running program, not locked yet", "options.dat.PARENT.0.tmp",
+                     Entry::File, false},
+        LeftoverCase{"of another file", "scores.dat.ENDED.0.tmp", Entry::File, false},
+        LeftoverCase{"a folder by that name", "options.dat.ENDED.0.tmp", Entry::Folder, false},
+        LeftoverCase{"a link by that name", "options.dat.ENDED.0.tmp", Entry::Link, false},
+        // 0 and negative ids name process groups; these are no temporaries of ours at all.
+        LeftoverCase{"process group 0", "options.dat.0.0.tmp", Entry::File, false},
+        LeftoverCase{"a negative id", "options.dat.-3.0.tmp", Entry::File, false},
+        LeftoverCase{"an id beyond any process", "options.dat.99999999999999999999.0.tmp",
+                     Entry::File, false},
+        LeftoverCase{"no serial", "options.dat.ENDED.tmp", Entry::File, false},
+        LeftoverCase{"a serial that is no number", "options.dat.ENDED.x.tmp", Entry::File, false},
+        LeftoverCase{"another ending", "options.dat.ENDED.0.tmp.old", Entry::File, false}));
+
+// What a kill during a save leaves: the file-size limit stops a child in the middle of its
+// write, as a kill -9 would. The next start-up removes the temporary and reads the old file.
+TEST(PosixFileSystem, TemporaryOfASaveCutShortIsRemovedAtTheNextStart) {
+    TempFolder folder;
+    folder.write("options.dat", "0 0");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit oneByte{1, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &oneByte);
+        PosixFileSystem().replace(folder.path() / "options.dat", "1 1");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    const std::string left = folder.listing();
+    const std::string prefix = "options.dat options.dat." + std::to_string(child) + ".";
+    ASSERT_EQ(left.substr(0, prefix.size()), prefix);
+    ASSERT_TRUE(left.ends_with(".tmp")) << left;
+
+    PosixFileSystem files;
+    RecordFiles records(files, folder.path());
+    Records held;
+    loadRecords(held, records);
+    EXPECT_EQ(folder.listing(), "options.dat");
+    EXPECT_EQ(folder.read("options.dat"), "0 0");
+    EXPECT_EQ(held.options.dynamicBackground, 0);
 }
 
 // A place named during a session where "scores.dat" could not be read at start.

@@ -222,14 +222,15 @@ TEST(Records, StartUpKeepsReadableOptionsFileUntouched) {
     EXPECT_EQ(records.options.musicOn, 0);
 }
 
-TEST(Records, StartUpReadsInOrderFromTheWorkingDirectory) {
+TEST(Records, StartUpCleansUpFirstThenReadsInOrderFromTheWorkingDirectory) {
     MemoryFileSystem disk;
     disk.write(kScoresFile, "HERE\r\n9\r\n");
     RecordFiles files(disk);
     Records records;
     loadRecords(records, files);
     EXPECT_EQ(entryAt(records.scores, 0, 0).nameText(), "HERE");
-    EXPECT_EQ(disk.calls, (std::vector<std::string>{"read gameinfo.txt", "read scores.dat",
+    EXPECT_EQ(disk.calls, (std::vector<std::string>{"clean scores.dat", "clean options.dat",
+                                                    "read gameinfo.txt", "read scores.dat",
                                                     "read options.dat", "replace options.dat"}));
     EXPECT_EQ(RecordFiles(disk, "saves").pathOf(kScoresFile),
               std::filesystem::path("saves/scores.dat"));

@@ -1,12 +1,17 @@
 #include "platform/files/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +45,12 @@ bool writeAll(int fd, std::string_view content) {
         content.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// Never waits: a clean-up holds a temporary's lock only for a moment, and a file system
+// without locks still has the process check.
+bool tryLock(int fd) {
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& file) {
@@ -78,6 +89,57 @@ void syncFolder(const std::filesystem::path& file) {
     }
 }
 
+// The process id in the name of a temporary of `target`, or nothing when `name` is not one.
+std::optional<pid_t> temporaryWriter(std::string_view name, std::string_view target) {
+    if (name.size() <= target.size() + 1 || name.substr(0, target.size()) != target ||
+        name[target.size()] != '.' || !name.ends_with(kTempSuffix)) {
+        return std::nullopt;
+    }
+    name = name.substr(target.size() + 1, name.size() - target.size() - 1 - kTempSuffix.size());
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view pidText = name.substr(0, dot);
+    const std::string_view serialText = name.substr(dot + 1);
+    const auto isDigits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    pid_t pid = 0;
+    if (!isDigits(pidText) || !isDigits(serialText) ||
+        std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid).ec != std::errc() ||
+        pid <= 0) {
+        return std::nullopt;  // 0 and negative ids would name process groups to kill()
+    }
+    return pid;
+}
+
+bool isRunning(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes the temporary at `path` when no replace can still be writing it: its lock is free
+// (a writer holds it from just after creating the file until the rename) and its process is
+// gone, which also covers the moment between a writer's creating and locking it.
+void removeIfStale(const std::filesystem::path& path, pid_t writer) {
+    const FileDescriptor fd = FileDescriptor::open(
+        path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat opened {};
+    if (!fd || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || !tryLock(fd.get())) {
+        return;
+    }
+    if (writer != ::getpid() && isRunning(writer)) {
+        return;
+    }
+    // Only the file examined goes, not one that took its name in the meantime.
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
+        ::unlink(path.c_str());
+    }
+}
+
 // Up to `size` bytes, fewer when the file ends first; nothing on a read error, with errno
 // telling why.
 std::optional<std::string> readUpTo(int fd, std::size_t size) {
@@ -107,6 +169,10 @@ std::optional<std::string> notRegular(const struct stat& status) {
     }
     return S_ISDIR(status.st_mode) ? errorText(EISDIR) : "not a regular file";
 }
+
+struct FolderCloser {
+    void operator()(DIR* folder) const noexcept { ::closedir(folder); }
+};
 
 }  // namespace
 
@@ -146,6 +212,9 @@ bool PosixFileSystem::replace(const std::filesystem::path& file, std::string_vie
     if (!fd) {
         return false;
     }
+    // The lock marks the temporary as being written until the descriptor closes, after the
+    // rename, so the start-up clean-up of another instance leaves it alone.
+    tryLock(fd.get());
     const bool placed = writeAll(fd.get(), content) && ::fsync(fd.get()) == 0 &&
                         ::rename(temporary.c_str(), file.c_str()) == 0;
     if (!placed) {
@@ -154,4 +223,18 @@ bool PosixFileSystem::replace(const std::filesystem::path& file, std::string_vie
     }
     syncFolder(file);
     return true;
+}
+
+void PosixFileSystem::removeLeftovers(const std::filesystem::path& file) {
+    const std::filesystem::path folder = folderOf(file);
+    const std::unique_ptr<DIR, FolderCloser> listing(::opendir(folder.c_str()));
+    if (!listing) {
+        return;
+    }
+    const std::string target = file.filename().string();
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (const std::optional<pid_t> writer = temporaryWriter(entry->d_name, target)) {
+            removeIfStale(folder / entry->d_name, *writer);
+        }
+    }
 }

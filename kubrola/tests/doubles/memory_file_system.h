@@ -10,7 +10,7 @@
 #include "game/file_system.h"
 
 // Files held in memory by path, with every call written to a log ("read scores.dat",
-// "replace options.dat"). A file can be marked unreadable with its bytes
+// "replace options.dat", "clean scores.dat"). A file can be marked unreadable with its bytes
 // kept, as one with no read permission, which even a test running as root cannot make on a
 // real disk. Like a rename, a replace takes the place of an unreadable file too.
 class MemoryFileSystem final : public FileSystem {
@@ -62,6 +62,9 @@ public:
         }
         write(file, content);
         return true;
+    }
+    void removeLeftovers(const std::filesystem::path& file) override {
+        calls.push_back("clean " + file.string());
     }
 
     // Every replace fails (a full disk, a read-only folder) and changes nothing.
