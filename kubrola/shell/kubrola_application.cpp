@@ -51,8 +51,8 @@ DeviceMaker glDeviceMaker() {
 }
 
 KubrolaApplication::KubrolaApplication(RenderBackend backend, DeviceMaker devices, AudioMaker audio,
-                                       std::filesystem::path folder)
-    : GameApplication(backend),
+                                       std::filesystem::path folder, AppClock::TimeSource realTime)
+    : GameApplication(backend, std::move(realTime)),
       devices_(std::move(devices)),
       files_(fileSystem_, std::move(folder)) {
     windowTitle_ = QString::fromLatin1(kWindowTitle);

@@ -34,7 +34,8 @@ using AudioMaker = std::function<std::unique_ptr<GameAudio>(
 
 // kubrola's application: the one game state, screens, records, sound and scene, plugged into
 // the kit's hooks. Files are read from and written to `folder`, by default the working
-// directory.
+// directory. `realTime`, when given, replaces the system clock as the source of real time, so
+// tests can drive the application clock.
 class KubrolaApplication : public GameApplication {
     Q_OBJECT
 
@@ -42,7 +43,8 @@ public:
     explicit KubrolaApplication(RenderBackend backend = RenderBackend::OpenGL,
                                 DeviceMaker devices = glDeviceMaker(),
                                 AudioMaker audio = createGameAudio,
-                                std::filesystem::path folder = {});
+                                std::filesystem::path folder = {},
+                                AppClock::TimeSource realTime = {});
     ~KubrolaApplication() override;
 
     long MsgProc(const WindowMessage& message) override;
