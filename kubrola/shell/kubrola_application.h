@@ -10,8 +10,8 @@
 #include "game/screens.h"
 #include "platform/app/game_application.h"
 #include "platform/device/device.h"
-#include "platform/files/posix_file_system.h"
 #include "shell/desktop_opener.h"
+#include "shell/disk_file_system.h"
 #include "shell/game_audio.h"
 #include "shell/scene.h"
 
@@ -83,7 +83,7 @@ private:
     GameState game_;
     ScreenState screenState_;
     Records records_;
-    PosixFileSystem fileSystem_;
+    DiskFileSystem fileSystem_;
     RecordFiles files_;
     DesktopOpener opener_;
     CloseRequest closeRequest_{*this};

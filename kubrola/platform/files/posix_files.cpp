@@ -1,4 +1,4 @@
-#include "platform/files/posix_file_system.h"
+#include "platform/files/posix_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,8 +24,8 @@ namespace {
 constexpr int kTempNameAttempts = 100;
 constexpr std::string_view kTempSuffix = ".tmp";
 
-FileRead unreadable(std::string reason) {
-    return FileRead{FileRead::Outcome::Unreadable, {}, std::move(reason)};
+FileHead failed(std::string why) {
+    return FileHead{std::nullopt, std::move(why)};
 }
 
 std::string errorText(int error) {
@@ -176,37 +176,37 @@ struct FolderCloser {
 
 }  // namespace
 
-FileRead PosixFileSystem::readHead(const std::filesystem::path& file, std::size_t maxBytes) {
+FileHead readFileHead(const std::filesystem::path& file, std::size_t maxBytes) {
     // Looked at before it is opened, since opening a device can have effects of its own.
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? FileRead{} : unreadable(errorText(errno));
+        return errno == ENOENT || errno == ENOTDIR ? FileHead{} : failed(errorText(errno));
     }
     if (const std::optional<std::string> why = notRegular(status)) {
-        return unreadable(*why);
+        return failed(*why);
     }
     // Without O_NONBLOCK, a pipe put there since would wait for a writer that may never come.
     const FileDescriptor fd =
         FileDescriptor::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (!fd) {
-        return errno == ENOENT ? FileRead{} : unreadable(errorText(errno));
+        return errno == ENOENT ? FileHead{} : failed(errorText(errno));
     }
     if (::fstat(fd.get(), &status) != 0) {
-        return unreadable(errorText(errno));
+        return failed(errorText(errno));
     }
     if (const std::optional<std::string> why = notRegular(status)) {
-        return unreadable(*why);
+        return failed(*why);
     }
     // Sized from the file, so small files need no large buffer; never more than maxBytes.
     const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
     std::optional<std::string> bytes = readUpTo(fd.get(), std::min(size, maxBytes));
     if (!bytes) {
-        return unreadable(errorText(errno));
+        return failed(errorText(errno));
     }
-    return FileRead{FileRead::Outcome::Read, std::move(*bytes), {}};
+    return FileHead{std::move(bytes), {}};
 }
 
-bool PosixFileSystem::replace(const std::filesystem::path& file, std::string_view content) {
+bool replaceFile(const std::filesystem::path& file, std::string_view content) {
     std::filesystem::path temporary;
     const FileDescriptor fd = createTemporary(file, temporary);
     if (!fd) {
@@ -225,7 +225,7 @@ bool PosixFileSystem::replace(const std::filesystem::path& file, std::string_vie
     return true;
 }
 
-void PosixFileSystem::removeLeftovers(const std::filesystem::path& file) {
+void removeStaleTemporaries(const std::filesystem::path& file) {
     const std::filesystem::path folder = folderOf(file);
     const std::unique_ptr<DIR, FolderCloser> listing(::opendir(folder.c_str()));
     if (!listing) {

@@ -1,4 +1,4 @@
-#include "platform/files/posix_file_system.h"
+#include "platform/files/posix_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,14 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "doubles/temp_folder.h"
-#include "game/records.h"
-#include "game/virtual_keys.h"
 #include "platform/files/file_descriptor.h"
 
 namespace {
@@ -42,10 +39,12 @@ pid_t endedProcessId() {
     return child;
 }
 
+enum class Found { Bytes, Nothing, Failure };
+
 struct ReadCase {
     const char* what;
     std::function<void(const fs::path&)> make;
-    FileRead::Outcome outcome;
+    Found found;
     std::string bytes;
 };
 
@@ -60,11 +59,10 @@ TEST_P(ReadHead, TellsMissingFromUnreadableAndNeverBlocks) {
     TempFolder folder;
     const fs::path file = folder.path() / "scores.dat";
     c.make(file);
-    PosixFileSystem files;
-    const FileRead read = files.readHead(file, 8);
-    EXPECT_EQ(read.outcome, c.outcome) << c.what;
-    EXPECT_EQ(read.bytes, c.bytes) << c.what;
-    EXPECT_EQ(read.reason.empty(), c.outcome != FileRead::Outcome::Unreadable) << c.what;
+    const FileHead head = readFileHead(file, 8);
+    EXPECT_EQ(head.bytes.has_value(), c.found == Found::Bytes) << c.what;
+    EXPECT_EQ(head.bytes.value_or(""), c.bytes) << c.what;
+    EXPECT_EQ(head.failure.empty(), c.found != Found::Failure) << c.what;
 }
 
 void writeText(const fs::path& file, const std::string& text) {
@@ -72,31 +70,28 @@ void writeText(const fs::path& file, const std::string& text) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PosixFileSystem, ReadHead,
+    PosixFiles, ReadHead,
     testing::Values(
-        ReadCase{"a short file", [](const fs::path& f) { writeText(f, "1 0"); },
-                 FileRead::Outcome::Read, "1 0"},
+        ReadCase{"a short file", [](const fs::path& f) { writeText(f, "1 0"); }, Found::Bytes,
+                 "1 0"},
         ReadCase{"a long file, up to the limit",
-                 [](const fs::path& f) { writeText(f, "0123456789"); }, FileRead::Outcome::Read,
-                 "01234567"},
-        ReadCase{"an empty file", [](const fs::path& f) { writeText(f, ""); },
-                 FileRead::Outcome::Read, ""},
-        ReadCase{"nothing", [](const fs::path&) {}, FileRead::Outcome::Missing, ""},
+                 [](const fs::path& f) { writeText(f, "0123456789"); }, Found::Bytes, "01234567"},
+        ReadCase{"an empty file", [](const fs::path& f) { writeText(f, ""); }, Found::Bytes, ""},
+        ReadCase{"nothing", [](const fs::path&) {}, Found::Nothing, ""},
         ReadCase{"a link to nothing",
                  [](const fs::path& f) { fs::create_symlink(f.parent_path() / "gone", f); },
-                 FileRead::Outcome::Missing, ""},
-        ReadCase{"a folder", [](const fs::path& f) { fs::create_directory(f); },
-                 FileRead::Outcome::Unreadable, ""},
+                 Found::Nothing, ""},
+        ReadCase{"a folder", [](const fs::path& f) { fs::create_directory(f); }, Found::Failure,
+                 ""},
         // Opened plainly, a pipe without a writer waits for one for good.
-        ReadCase{"a pipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); },
-                 FileRead::Outcome::Unreadable, ""},
+        ReadCase{"a pipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, Found::Failure,
+                 ""},
         ReadCase{"a device that never ends",
-                 [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
-                 FileRead::Outcome::Unreadable, ""},
+                 [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, Found::Failure, ""},
         ReadCase{"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); },
-                 FileRead::Outcome::Unreadable, ""}));
+                 Found::Failure, ""}));
 
-TEST(PosixFileSystem, FileWithoutReadPermissionIsUnreadable) {
+TEST(PosixFiles, FileWithoutReadPermissionIsUnreadable) {
     if (runningAsRoot()) {
         GTEST_SKIP() << "root reads a file of mode 000";
     }
@@ -104,27 +99,25 @@ TEST(PosixFileSystem, FileWithoutReadPermissionIsUnreadable) {
     const fs::path file = folder.path() / "scores.dat";
     writeText(file, "ANNA\r\n10\r\n");
     fs::permissions(file, fs::perms::none);
-    const FileRead read = PosixFileSystem().readHead(file, 100);
-    EXPECT_EQ(read.outcome, FileRead::Outcome::Unreadable);
-    EXPECT_EQ(read.reason, "Permission denied");
+    const FileHead head = readFileHead(file, 100);
+    EXPECT_FALSE(head.bytes);
+    EXPECT_EQ(head.failure, "Permission denied");
 }
 
-TEST(PosixFileSystem, ReplaceWritesTheWholeContentAndLeavesNoTemporary) {
+TEST(PosixFiles, ReplaceWritesTheWholeContentAndLeavesNoTemporary) {
     TempFolder folder;
-    PosixFileSystem files;
     const fs::path file = folder.path() / "options.dat";
-    ASSERT_TRUE(files.replace(file, "0 1"));
+    ASSERT_TRUE(replaceFile(file, "0 1"));
     EXPECT_EQ(folder.read("options.dat"), "0 1");
     const std::string big(3'000'000, 'x');
-    ASSERT_TRUE(files.replace(file, big));
+    ASSERT_TRUE(replaceFile(file, big));
     EXPECT_EQ(folder.read("options.dat"), big);
     EXPECT_EQ(folder.listing(), "options.dat");
 }
 
-TEST(PosixFileSystem, FailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
+TEST(PosixFiles, FailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
     TempFolder folder;
     folder.write("scores.dat", "OLD\r\n1\r\n");
-    PosixFileSystem files;
     const fs::path file = folder.path() / "scores.dat";
 
     // A full disk: the file-size limit makes the write fail half-way.
@@ -136,25 +129,24 @@ TEST(PosixFileSystem, FailedReplaceKeepsTheOldFileAndLeavesNoTemporary) {
     ::getrlimit(RLIMIT_FSIZE, &limit);
     const rlimit small{100, limit.rlim_max};
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool replaced = files.replace(file, std::string(1000, 'n'));
+    const bool replaced = replaceFile(file, std::string(1000, 'n'));
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::sigaction(SIGXFSZ, &previous, nullptr);
 
     EXPECT_FALSE(replaced);
     EXPECT_EQ(folder.read("scores.dat"), "OLD\r\n1\r\n");
     EXPECT_EQ(folder.listing(), "scores.dat");
-    ASSERT_TRUE(files.replace(file, "NEW\r\n2\r\n"));
+    ASSERT_TRUE(replaceFile(file, "NEW\r\n2\r\n"));
     EXPECT_EQ(folder.read("scores.dat"), "NEW\r\n2\r\n");
     EXPECT_EQ(folder.listing(), "scores.dat");
 }
 
-TEST(PosixFileSystem, ReplaceThatCannotRenameReportsFailure) {
+TEST(PosixFiles, ReplaceThatCannotRenameReportsFailure) {
     TempFolder folder;
     fs::create_directory(folder.path() / "options.dat");
-    PosixFileSystem files;
-    EXPECT_FALSE(files.replace(folder.path() / "options.dat", "1 1"));
+    EXPECT_FALSE(replaceFile(folder.path() / "options.dat", "1 1"));
     EXPECT_EQ(folder.listing(), "options.dat");
-    EXPECT_FALSE(files.replace(folder.path() / "missing" / "scores.dat", "1 1"));
+    EXPECT_FALSE(replaceFile(folder.path() / "missing" / "scores.dat", "1 1"));
 }
 
 enum class Entry { File, LockedFile, Folder, Link };
@@ -208,13 +200,13 @@ TEST_P(Leftovers, OnlyThoseNoRunningProgramCanBeWritingGo) {
         ASSERT_EQ(::flock(lock.get(), LOCK_EX), 0);
     }
     const std::string before = folder.listing();
-    PosixFileSystem().removeLeftovers(folder.path() / "options.dat");
+    removeStaleTemporaries(folder.path() / "options.dat");
     EXPECT_EQ(folder.listing(), c.removed ? "options.dat" : before) << c.what;
     EXPECT_EQ(folder.read("options.dat"), "0 0") << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PosixFileSystem, Leftovers,
+    PosixFiles, Leftovers,
     testing::Values(
         LeftoverCase{"of an ended process", "options.dat.ENDED.0.tmp", Entry::File, true},
         LeftoverCase{"of an earlier program that had this process's id", "options.dat.SELF.7.tmp",
@@ -235,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         LeftoverCase{"another ending", "options.dat.ENDED.0.tmp.old", Entry::File, false}));
 
 // What a kill during a save leaves: the file-size limit stops a child in the middle of its
-// write, as a kill -9 would. The next start-up removes the temporary and reads the old file.
-TEST(PosixFileSystem, TemporaryOfASaveCutShortIsRemovedAtTheNextStart) {
+// write, as a kill -9 would. The clean-up removes the temporary; the old file is whole.
+TEST(PosixFiles, TemporaryOfASaveCutShortIsRemoved) {
     TempFolder folder;
     folder.write("options.dat", "0 0");
     const pid_t child = ::fork();
@@ -245,7 +237,7 @@ TEST(PosixFileSystem, TemporaryOfASaveCutShortIsRemovedAtTheNextStart) {
         ::setrlimit(RLIMIT_CORE, &noCore);
         const rlimit oneByte{1, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &oneByte);
-        PosixFileSystem().replace(folder.path() / "options.dat", "1 1");
+        replaceFile(folder.path() / "options.dat", "1 1");
         ::_exit(0);
     }
     int status = 0;
@@ -256,60 +248,9 @@ TEST(PosixFileSystem, TemporaryOfASaveCutShortIsRemovedAtTheNextStart) {
     ASSERT_EQ(left.substr(0, prefix.size()), prefix);
     ASSERT_TRUE(left.ends_with(".tmp")) << left;
 
-    PosixFileSystem files;
-    RecordFiles records(files, folder.path());
-    Records held;
-    loadRecords(held, records);
+    removeStaleTemporaries(folder.path() / "options.dat");
     EXPECT_EQ(folder.listing(), "options.dat");
     EXPECT_EQ(folder.read("options.dat"), "0 0");
-    EXPECT_EQ(held.options.dynamicBackground, 0);
-}
-
-// A place named during a session where "scores.dat" could not be read at start.
-std::string nameEntryOver(const fs::path& folder, std::ostringstream& report) {
-    PosixFileSystem files;
-    RecordFiles records(files, folder, &report);
-    Records held;
-    loadRecords(held, records);
-    insertScore(held.scores, 0, 900, 0);
-    editName(held.scores, 0, 'Q');
-    editName(held.scores, 0, kVkEnter);
-    return records.saveScores(held.scores) ? "saved" : "not saved";
-}
-
-// What root can show of it: a pipe or a folder in place of the file. A rename would put a
-// regular file in place of the pipe.
-TEST(PosixFileSystem, PipeOrFolderInPlaceOfTheScoresFileSurvivesANameEntry) {
-    TempFolder folder;
-    const fs::path scores = folder.path() / "scores.dat";
-    ASSERT_EQ(::mkfifo(scores.c_str(), 0600), 0);
-    std::ostringstream report;
-    EXPECT_EQ(nameEntryOver(folder.path(), report), "not saved");
-    EXPECT_TRUE(fs::is_fifo(scores));
-    EXPECT_NE(report.str().find("scores.dat: not a regular file"), std::string::npos);
-
-    fs::remove(scores);
-    fs::create_directory(scores);
-    folder.write("scores.dat/keep", "ANNA");
-    EXPECT_EQ(nameEntryOver(folder.path(), report), "not saved");
-    EXPECT_EQ(folder.read("scores.dat/keep"), "ANNA");
-    EXPECT_NE(report.str().find("scores.dat: Is a directory"), std::string::npos);
-    EXPECT_EQ(folder.listing(), "options.dat scores.dat");
-}
-
-TEST(PosixFileSystem, ScoresFileWithoutReadPermissionSurvivesANameEntryByteForByte) {
-    if (runningAsRoot()) {
-        GTEST_SKIP() << "root reads a file of mode 000";
-    }
-    TempFolder folder;
-    std::ostringstream report;
-    const std::string old = "ANNA\r\n1250\r\n";
-    folder.write("scores.dat", old);
-    fs::permissions(folder.path() / "scores.dat", fs::perms::none);
-    EXPECT_EQ(nameEntryOver(folder.path(), report), "not saved");
-    fs::permissions(folder.path() / "scores.dat", fs::perms::owner_read);
-    EXPECT_EQ(folder.read("scores.dat"), old);
-    EXPECT_NE(report.str().find("scores.dat: Permission denied"), std::string::npos);
 }
 
 }  // namespace
