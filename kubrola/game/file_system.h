@@ -19,8 +19,8 @@ struct FileRead {
 };
 
 // The file operations of the record files, so that the rules call no operating-system
-// function themselves. The platform layer supplies the real one; tests use an in-memory
-// double. No call throws or blocks.
+// function themselves. The shell supplies the real one over the platform's POSIX files; tests
+// use an in-memory double. No call throws or blocks.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;

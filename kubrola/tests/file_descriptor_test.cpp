@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -27,13 +28,15 @@ TEST(FileDescriptor, MovesOwnershipAndClosesExactlyOnce) {
     EXPECT_FALSE(isOpen(raw));
 }
 
-TEST(FileDescriptor, ExplicitCloseReportsAndEmpties) {
+TEST(FileDescriptor, ResetClosesWhatIsHeldAndReleaseGivesItUp) {
     FileDescriptor fd = FileDescriptor::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int raw = fd.get();
-    EXPECT_TRUE(fd.close());
+    const int first = fd.get();
+    fd.reset(::dup(first));
+    EXPECT_FALSE(isOpen(first));
+    const int second = fd.release();
     EXPECT_FALSE(fd);
-    EXPECT_FALSE(isOpen(raw));
-    EXPECT_TRUE(fd.close());  // nothing left to close
+    EXPECT_TRUE(isOpen(second));
+    ::close(second);
 }
 
 }  // namespace

@@ -14,11 +14,6 @@ FileDescriptor FileDescriptor::open(const char* path, int flags, mode_t mode) no
     return FileDescriptor(fd);
 }
 
-bool FileDescriptor::close() noexcept {
-    // Linux frees the descriptor even when close fails, so it is never retried.
-    return fd_ < 0 || ::close(release()) == 0;
-}
-
 int FileDescriptor::release() noexcept {
     return std::exchange(fd_, -1);
 }

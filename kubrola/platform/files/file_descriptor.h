@@ -17,7 +17,7 @@ public:
         }
         return *this;
     }
-    // A close error cannot be acted on here; call close() where it matters.
+    // A close error cannot be acted on here; what matters is flushed (fsync) before.
     ~FileDescriptor() noexcept { reset(); }
 
     // Opens `path` with the open(2) flags, retrying interruptions; empty on failure, with
@@ -27,8 +27,6 @@ public:
     int get() const noexcept { return fd_; }
     explicit operator bool() const noexcept { return fd_ >= 0; }
 
-    // Closes now; false when the system reported an error. Empty afterwards either way.
-    bool close() noexcept;
     // Gives up ownership without closing.
     int release() noexcept;
     // Closes what is held and takes `fd` instead.
