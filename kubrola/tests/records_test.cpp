@@ -294,6 +294,8 @@ TEST_P(ScoresFileAtStart, DecidesWhetherSavesMayReplaceIt) {
     if (!c.readable) {
         disk.makeUnreadable("saves/scores.dat");
     }
+    disk.write("saves/options.dat", "0 0");
+    disk.makeUnreadable("saves/options.dat");
     std::ostringstream report;
     RecordFiles files(disk, "saves", &report);
     Records records;
