@@ -5,6 +5,7 @@
 #   ./dev.sh build                   build only (build/)
 #   ./dev.sh bench                   build and run the benchmarks
 #   ./dev.sh fuzz [seconds]          build the fuzz targets with clang and run each
+#   ./dev.sh package                 build one Debian package per game and check them with lintian
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,6 +15,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libassimp-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool timgm6mb-soundfont freepats fonts-liberation fonts-dejavu-core
+  python3 desktop-file-utils appstream lintian dpkg-dev file
 )
 
 install_packages() {
@@ -41,7 +43,9 @@ build() { # build DIR [cmake options...] [-- target]
     options+=("$1")
     shift
   done
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+  # The project's own builds make every warning an error and need the tests and benchmarks.
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAMES_WARNINGS_AS_ERRORS=ON \
+    -DBUILD_TESTING=ON -DGAMES_WITH_BENCHMARKS=ON "${options[@]}" >/dev/null
   cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
@@ -49,6 +53,8 @@ run_tests() {
   build build
   echo "== tests"
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$jobs"
+  echo "== installed into a temporary prefix"
+  tools/check_install.sh build
 
   build build-asan -DGAMES_SANITIZE=address,undefined -DGAMES_WITH_BENCHMARKS=OFF \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
@@ -58,7 +64,9 @@ run_tests() {
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-  build build-tsan -DGAMES_SANITIZE=thread -DGAMES_WITH_UI=OFF -DGAMES_WITH_BENCHMARKS=OFF \
+  # With the UI configured, so that the hand-off of network notices to Qt's event loop is
+  # built too; only the network tests' targets are built.
+  build build-tsan -DGAMES_SANITIZE=thread -DGAMES_WITH_UI=ON -DGAMES_WITH_BENCHMARKS=OFF \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -- games_net_tests
   echo "== network tests under ThreadSanitizer"
   # ThreadSanitizer needs a fixed memory layout on kernels with wide address randomisation.
@@ -89,6 +97,25 @@ run_fuzzers() {
   done
 }
 
+# A packager's build: Release with Debian's hardening flags, no tests, the programs in
+# /usr/games as Debian places games; then one package per game, checked by lintian.
+run_package() {
+  local dir=build-package game
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  build "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DGAMES_WITH_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games
+  rm -rf "$dir/packages"
+  for game in kubrola stakka; do
+    (cd "$dir" && cpack -G DEB -D CPACK_COMPONENTS_ALL="$game" -B packages >/dev/null)
+  done
+  rm -rf "$dir/packages/_CPack_Packages"
+  echo "== lintian"
+  lintian --fail-on error --info "$dir"/packages/*.deb
+  ls "$dir"/packages/*.deb
+}
+
 install_packages
 case "${1:-play}" in
   play)
@@ -102,5 +129,7 @@ case "${1:-play}" in
   build) build build ;;
   bench) run_benchmarks ;;
   fuzz) run_fuzzers "${2:-60}" ;;
-  *) echo "usage: $0 play [kubrola|stakka] | test | build | bench | fuzz [seconds]" >&2; exit 2 ;;
+  package) run_package ;;
+  *) echo "usage: $0 play [kubrola|stakka] | test | build | bench | fuzz [seconds] | package" >&2
+     exit 2 ;;
 esac

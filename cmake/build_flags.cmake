@@ -1,6 +1,11 @@
-# Every target links games_build_flags: warnings as errors and the chosen sanitizers.
+# The warnings and the chosen sanitizers. Every target that compiles code links this PRIVATE:
+# it is how that target is built, not something its users inherit (the sanitizers' link
+# options still reach the programs through static libraries).
 add_library(games_build_flags INTERFACE)
-target_compile_options(games_build_flags INTERFACE -Wall -Wextra -Werror)
+target_compile_options(games_build_flags INTERFACE -Wall -Wextra)
+if(GAMES_WARNINGS_AS_ERRORS)
+  target_compile_options(games_build_flags INTERFACE -Werror)
+endif()
 if(GAMES_SANITIZE)
   target_compile_options(games_build_flags INTERFACE
     -fsanitize=${GAMES_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
@@ -59,3 +64,22 @@ endfunction()
 macro(games_folder_sources var)
   file(GLOB ${var} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 endmacro()
+
+# Stops the configure when a target of `dir` or its subfolders compiles code without
+# games_build_flags, which would build it without the warnings and the sanitizers.
+function(games_check_build_flags dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      get_target_property(libs ${target} LINK_LIBRARIES)
+      if(NOT "games_build_flags" IN_LIST libs)
+        message(FATAL_ERROR "${target} must link games_build_flags PRIVATE")
+      endif()
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    games_check_build_flags(${sub})
+  endforeach()
+endfunction()

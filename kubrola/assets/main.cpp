@@ -1,11 +1,15 @@
-// kubrola_assetgen OUTPUT_FOLDER: writes every data file of the game into OUTPUT_FOLDER
-// ("Graphics", "Sound", "gameinfo.txt", "help.htm"). Deterministic: the same files every run.
+// kubrola_assetgen OUTPUT_FOLDER [ICON_FOLDER SIZE...]: writes every data file of the game into
+// OUTPUT_FOLDER ("Graphics", "Sound", "gameinfo.txt", "help.htm") and the program's icon at each
+// SIZE into ICON_FOLDER. Deterministic: the same files every run.
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "backdrops.h"
 #include "cube_models.h"
+#include "icons.h"
 #include "music.h"
 #include "pictures.h"
 #include "scene_models.h"
@@ -13,9 +17,13 @@
 #include "texts.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc < 2 || argc == 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ICON_FOLDER SIZE...]\n", argv[0]);
         return 2;
+    }
+    std::vector<int> iconSizes;
+    for (int i = 3; i < argc; ++i) {
+        iconSizes.push_back(std::atoi(argv[i]));
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // fonts need a platform, not a display
@@ -42,6 +50,7 @@ int main(int argc, char** argv) {
         {"sounds", writeSounds(out + "/Sound")},
         {"music", writeMusic(out + "/Sound")},
         {"texts", writeTexts(out)},
+        {"icons", argc < 3 || writeIcons(argv[2], iconSizes)},
     };
     int failures = 0;
     for (const Step& step : steps) {

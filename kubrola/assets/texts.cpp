@@ -61,6 +61,20 @@ Move between the entries with <kbd>Up</kbd> and <kbd>Down</kbd> and choose with
 <tr><td><kbd>P</kbd>, <kbd>Escape</kbd></td><td>Pause. On the pause screen <kbd>Enter</kbd> resumes and <kbd>Escape</kbd> abandons the game (it is not recorded).</td></tr>
 </table>
 
+<h2>Gamepad</h2>
+<p>A game controller plays as well as the keyboard: plug it in before the game starts or at
+any moment while it runs. Common pads need no setting up.</p>
+<table>
+<tr><th>Button</th><th>In the menus</th><th>During play</th></tr>
+<tr><td>D-pad or left stick, up / down</td><td>Move the marker</td><td>Up turns the piece; down (held) lets it fall fast</td></tr>
+<tr><td>D-pad or left stick, left / right</td><td>&mdash;</td><td>Move the piece one column; hold to keep moving</td></tr>
+<tr><td><kbd>A</kbd></td><td>Choose, as <kbd>Enter</kbd> does</td><td>Turn the piece</td></tr>
+<tr><td><kbd>B</kbd></td><td>&mdash;</td><td>Drop the piece</td></tr>
+<tr><td><kbd>Start</kbd></td><td>Back, as <kbd>Escape</kbd> does</td><td>Pause. On the pause screen <kbd>A</kbd> resumes and <kbd>Start</kbd> abandons the game.</td></tr>
+</table>
+<p class="note">A stick that rests or drifts a little does nothing; push it about half way. A
+name for the high-score table is typed on the keyboard; <kbd>A</kbd> confirms it.</p>
+
 <h2>Game modes</h2>
 <table>
 <tr><th>Mode</th><th>Speed</th><th>Bonuses</th></tr>
@@ -114,6 +128,10 @@ table of its mode, type your name (letters, digits and spaces, up to 16 characte
 <tr><td><code>Graphics</code></td><td>Pictures and 3D models. The game needs every one of them to start.</td></tr>
 <tr><td><code>Sound</code></td><td>Sound effects and music. Missing files only make the game quieter.</td></tr>
 </table>
+<p class="note">An installed game keeps <code>scores.dat</code> and <code>options.dat</code> in
+<code>~/.local/share/kubrola</code> (<code>$XDG_DATA_HOME/kubrola</code> when that is set), and
+its other files in its data folder, such as <code>/usr/share/kubrola</code>. Started from its
+build folder, it keeps all of them beside the program.</p>
 <p class="note">Deleting <code>scores.dat</code> empties the tables; deleting
 <code>options.dat</code> brings back the default options.</p>
 </body>

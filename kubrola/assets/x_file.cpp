@@ -4,6 +4,13 @@
 
 namespace {
 
+// Appends the pieces in order. Appending keeps clear of "literal" + std::string temporaries,
+// whose insertion at the front GCC 12 misreports as overlapping (-Wrestrict) at -O3.
+template <typename... Pieces>
+void put(std::string& out, const Pieces&... pieces) {
+    (out += ... += pieces);
+}
+
 void append(std::string& out, const char* format, double a, double b, double c, double d = 0) {
     char line[160];
     std::snprintf(line, sizeof line, format, a, b, c, d);
@@ -16,14 +23,14 @@ double clean(float value) {
 }
 
 void writeMaterial(std::string& out, const Material& m) {
-    out += "Material " + m.name + " {\n";
+    put(out, "Material ", m.name, " {\n");
     append(out, " %.6f;%.6f;%.6f;%.6f;;\n", m.diffuse.x(), m.diffuse.y(), m.diffuse.z(),
            m.diffuse.w());
     append(out, " %.6f;\n", m.power, 0, 0);
     append(out, " %.6f;%.6f;%.6f;;\n", m.specular.x(), m.specular.y(), m.specular.z());
     append(out, " %.6f;%.6f;%.6f;;\n", m.emissive.x(), m.emissive.y(), m.emissive.z());
     if (!m.texture.empty()) {
-        out += " TextureFilename {\n  \"" + m.texture + "\";\n }\n";
+        put(out, " TextureFilename {\n  \"", m.texture, "\";\n }\n");
     }
     out += "}\n\n";
 }
@@ -40,7 +47,7 @@ void writeList(std::string& out, size_t n, const char* closing, Item item) {
 
 void writeFaces(std::string& out, const Mesh& mesh) {
     const auto& triangles = mesh.triangles();
-    out += "  " + std::to_string(triangles.size()) + ";\n";
+    put(out, "  ", std::to_string(triangles.size()), ";\n");
     writeList(out, triangles.size(), ";\n", [&](size_t i) {
         const MeshTriangle& t = triangles[i];
         append(out, "  3;%.0f,%.0f,%.0f;", t.index[0], t.index[1], t.index[2]);
@@ -56,15 +63,15 @@ std::string xFileText(const Mesh& mesh) {
     }
     const auto& vertices = mesh.vertices();
     const auto& triangles = mesh.triangles();
-    out += "Mesh " + mesh.name() + " {\n";
-    out += " " + std::to_string(vertices.size()) + ";\n";
+    put(out, "Mesh ", mesh.name(), " {\n");
+    put(out, " ", std::to_string(vertices.size()), ";\n");
     writeList(out, vertices.size(), ";\n", [&](size_t i) {
         const QVector3D& p = vertices[i].position;
         append(out, " %.6f;%.6f;%.6f;", clean(p.x()), clean(p.y()), clean(p.z()));
     });
     writeFaces(out, mesh);
 
-    out += " MeshNormals {\n  " + std::to_string(vertices.size()) + ";\n";
+    put(out, " MeshNormals {\n  ", std::to_string(vertices.size()), ";\n");
     writeList(out, vertices.size(), ";\n", [&](size_t i) {
         const QVector3D& n = vertices[i].normal;
         append(out, "  %.6f;%.6f;%.6f;", clean(n.x()), clean(n.y()), clean(n.z()));
@@ -72,19 +79,19 @@ std::string xFileText(const Mesh& mesh) {
     writeFaces(out, mesh);
     out += " }\n";
 
-    out += " MeshTextureCoords {\n  " + std::to_string(vertices.size()) + ";\n";
+    put(out, " MeshTextureCoords {\n  ", std::to_string(vertices.size()), ";\n");
     writeList(out, vertices.size(), ";\n", [&](size_t i) {
         const QVector2D& uv = vertices[i].uv;
         append(out, "  %.6f;%.6f;", clean(uv.x()), clean(uv.y()), 0);
     });
     out += " }\n";
 
-    out += " MeshMaterialList {\n  " + std::to_string(mesh.materials().size()) + ";\n  " +
-           std::to_string(triangles.size()) + ";\n";
+    put(out, " MeshMaterialList {\n  ", std::to_string(mesh.materials().size()), ";\n  ",
+        std::to_string(triangles.size()), ";\n");
     writeList(out, triangles.size(), ";;\n",
-              [&](size_t i) { out += "  " + std::to_string(triangles[i].material); });
+              [&](size_t i) { put(out, "  ", std::to_string(triangles[i].material)); });
     for (const Material& m : mesh.materials()) {
-        out += "  {" + m.name + "}\n";
+        put(out, "  {", m.name, "}\n");
     }
     out += " }\n}\n";
     return out;

@@ -164,13 +164,13 @@ std::string formatOptions(const Options& options) {
     return std::to_string(options.dynamicBackground) + " " + std::to_string(options.musicOn);
 }
 
-RecordFiles::RecordFiles(FileSystem& fileSystem, std::filesystem::path folder, std::ostream* report)
+RecordFiles::RecordFiles(FileSystem& fileSystem, RecordFolders folders, std::ostream* report)
     : fileSystem_(fileSystem),
-      folder_(std::move(folder)),
+      folders_(std::move(folders)),
       report_(report != nullptr ? *report : std::cerr) {}
 
 std::filesystem::path RecordFiles::pathOf(std::string_view fileName) const {
-    return folder_ / fileName;
+    return folders_.user / fileName;
 }
 
 void RecordFiles::removeLeftovers() const {
@@ -180,7 +180,8 @@ void RecordFiles::removeLeftovers() const {
 }
 
 void RecordFiles::loadGameInfo(GameInfo& info) const {
-    parseGameInfo(fileSystem_.readHead(pathOf(kGameInfoFile), kMaxRecordFileBytes).bytes, info);
+    parseGameInfo(fileSystem_.readHead(folders_.data / kGameInfoFile, kMaxRecordFileBytes).bytes,
+                  info);
 }
 
 void RecordFiles::loadScores(ScoreBoard& board) {

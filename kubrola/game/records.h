@@ -91,15 +91,28 @@ std::string formatScores(const ScoreBoard& board);
 // "dynamicBackground musicOn", no line end.
 std::string formatOptions(const Options& options);
 
-// The files in one folder, by default the working directory, through `fileSystem`, which
-// must outlive this. Loading never fails loudly: a missing or unreadable file leaves the
-// defaults. Saving replaces a file whole, so a failed save leaves the old file as it was; the
-// result tells whether the new content is in place.
+// Where the record files are: the player's "scores.dat" and "options.dat" in `user`, the
+// game's read-only "gameinfo.txt" in `data`. An empty path is the working directory.
+struct RecordFolders {
+    RecordFolders() = default;
+    // Everything in one folder; implicit, so a folder can be given where folders are asked.
+    RecordFolders(std::filesystem::path folder) : user(folder), data(std::move(folder)) {}
+    RecordFolders(std::filesystem::path userFolder, std::filesystem::path dataFolder)
+        : user(std::move(userFolder)), data(std::move(dataFolder)) {}
+
+    std::filesystem::path user;
+    std::filesystem::path data;
+};
+
+// The record files in their folders, through `fileSystem`, which must outlive this. Loading
+// never fails loudly: a missing or unreadable file leaves the defaults. Saving replaces a file
+// whole, so a failed save leaves the old file as it was; the result tells whether the new
+// content is in place.
 class RecordFiles {
 public:
     // Why a "scores.dat" that cannot be read is kept goes to `report`, or to the standard
     // error stream when it is null.
-    explicit RecordFiles(FileSystem& fileSystem, std::filesystem::path folder = {},
+    explicit RecordFiles(FileSystem& fileSystem, RecordFolders folders = {},
                          std::ostream* report = nullptr);
 
     // Removes what saves cut short by a crash or a kill left beside the two written files.
@@ -115,11 +128,12 @@ public:
     bool saveOptions(const Options& options) const;
     bool saveScores(const ScoreBoard& board) const;
 
+    // Where the player's file `fileName` is kept.
     std::filesystem::path pathOf(std::string_view fileName) const;
 
 private:
     FileSystem& fileSystem_;
-    std::filesystem::path folder_;
+    RecordFolders folders_;
     std::ostream& report_;
     bool keepScoresFile_ = false;
 };

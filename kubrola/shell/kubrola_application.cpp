@@ -10,6 +10,7 @@
 
 #include "game/progress.h"
 #include "platform/device/gl_device.h"
+#include "shell/gamepad_keys.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ DeviceMaker glDeviceMaker() {
 }
 
 KubrolaApplication::KubrolaApplication(RenderBackend backend, DeviceMaker devices, AudioMaker audio,
-                                       std::filesystem::path folder, AppClock::TimeSource realTime)
+                                       RecordFolders folders, AppClock::TimeSource realTime)
     : GameApplication(backend, std::move(realTime)),
       devices_(std::move(devices)),
-      files_(fileSystem_, std::move(folder)) {
+      files_(fileSystem_, std::move(folders)) {
     windowTitle_ = QString::fromLatin1(kWindowTitle);
     windowIcon_ = cubeIcon();
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
@@ -112,6 +113,9 @@ AppResult KubrolaApplication::RestoreDeviceObjects() {
 }
 
 AppResult KubrolaApplication::FrameMove() {
+    // Pads first, so this frame's tick sees the keys they hold.
+    gamepads_.setKeyTable(padKeysFor(screenState_.screen));
+    gamepads_.poll();
     tick(game_, screenState_.screen, frameTime(), framesPerSecond(), heldKeys(), audio_->audio());
     return kAppOk;
 }
@@ -150,9 +154,11 @@ long KubrolaApplication::MsgProc(const WindowMessage& message) {
             screens_->onKeyDown(message.param, frameTime());
             break;
         case MessageKind::FocusGained:
+            gamepads_.setActive(true);
             screens_->onFocusGained();
             break;
         case MessageKind::FocusLost:
+            gamepads_.setActive(false);
             screens_->onFocusLost();
             break;
         case MessageKind::MusicNotify:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtCore/QSize>
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -10,6 +9,7 @@
 #include "game/screens.h"
 #include "platform/app/game_application.h"
 #include "platform/device/device.h"
+#include "platform/gamepad/sdl_gamepads.h"
 #include "shell/desktop_opener.h"
 #include "shell/disk_file_system.h"
 #include "shell/game_audio.h"
@@ -33,17 +33,16 @@ using AudioMaker = std::function<std::unique_ptr<GameAudio>(
     const Screen& screen, const int& musicOn, Random& random, std::function<void(int)> ended)>;
 
 // kubrola's application: the one game state, screens, records, sound and scene, plugged into
-// the kit's hooks. Files are read from and written to `folder`, by default the working
-// directory. `realTime`, when given, replaces the system clock as the source of real time, so
-// tests can drive the application clock.
+// the kit's hooks. Pictures, models, sounds and the help page are read from the working
+// directory; the records from and to `folders`. `realTime`, when given, replaces the system
+// clock as the source of real time, so tests can drive the application clock.
 class KubrolaApplication : public GameApplication {
     Q_OBJECT
 
 public:
     explicit KubrolaApplication(RenderBackend backend = RenderBackend::OpenGL,
                                 DeviceMaker devices = glDeviceMaker(),
-                                AudioMaker audio = createGameAudio,
-                                std::filesystem::path folder = {},
+                                AudioMaker audio = createGameAudio, RecordFolders folders = {},
                                 AppClock::TimeSource realTime = {});
     ~KubrolaApplication() override;
 
@@ -78,6 +77,16 @@ private:
     private:
         GameApplication& app_;
     };
+    // A pad's keys take the keyboard's path.
+    class PadKeys final : public PadKeySink {
+    public:
+        explicit PadKeys(GameApplication& app) : app_(app) {}
+        void padKeyDown(int virtualKey) override { app_.keyDown(virtualKey); }
+        void padKeyUp(int virtualKey) override { app_.keyUp(virtualKey); }
+
+    private:
+        GameApplication& app_;
+    };
 
     DeviceMaker devices_;
     GameState game_;
@@ -87,6 +96,8 @@ private:
     RecordFiles files_;
     DesktopOpener opener_;
     CloseRequest closeRequest_{*this};
+    PadKeys padKeys_{*this};
+    SdlGamepads gamepads_{padKeys_};
     std::unique_ptr<GameAudio> audio_;
     std::unique_ptr<Screens> screens_;
     // The device outlives the scene, whose handles release into it.

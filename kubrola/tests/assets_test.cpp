@@ -558,11 +558,12 @@ TEST(Assets, GameInfoFitsTheInformationScreen) {
     EXPECT_LE(lines, 20);
 }
 
-TEST(Assets, HelpPageCoversPlayKeysModesBonusesOptionsAndFiles) {
+TEST(Assets, HelpPageCoversPlayKeysGamepadModesBonusesOptionsAndFiles) {
     const std::string page = readBytes(kData + "/help.htm");
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
-    for (const char* topic : {"Keys during play", "Game modes", "Bonuses", "Options menu", "Files",
-                              "scores.dat", "options.dat", "Music on/off", "</html>"}) {
+    for (const char* topic : {"Keys during play", "Gamepad", "Game modes", "Bonuses",
+                              "Options menu", "Files", "scores.dat", "options.dat", "Music on/off",
+                              "</html>"}) {
         EXPECT_NE(page.find(topic), std::string::npos) << topic;
     }
 }

@@ -43,6 +43,7 @@ ScoreBoard descendingBoard() {
         for (int i = 0; i < kScoreTableEntries; ++i) {
             ScoreEntry& entry =
                 board.scoreTables[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)];
+            // Appended: GCC 12 misreports "P" + std::string as overlapping at -O3.
             entry.setName(std::string("P").append(std::to_string(i)));
             entry.score = 1000 - 100 * i;
         }
@@ -232,8 +233,19 @@ TEST(Records, StartUpCleansUpFirstThenReadsInOrderFromTheWorkingDirectory) {
     EXPECT_EQ(disk.calls, (std::vector<std::string>{"clean scores.dat", "clean options.dat",
                                                     "read gameinfo.txt", "read scores.dat",
                                                     "read options.dat", "replace options.dat"}));
-    EXPECT_EQ(RecordFiles(disk, "saves").pathOf(kScoresFile),
-              std::filesystem::path("saves/scores.dat"));
+}
+
+TEST(Records, ThePlayersFilesAndTheGamesTextHaveFoldersOfTheirOwn) {
+    MemoryFileSystem disk;
+    RecordFiles files(disk, RecordFolders("home/kubrola", "share/kubrola"));
+    Records records;
+    loadRecords(records, files);
+    files.saveScores(records.scores);
+    EXPECT_EQ(disk.calls, (std::vector<std::string>{
+                              "clean home/kubrola/scores.dat", "clean home/kubrola/options.dat",
+                              "read share/kubrola/gameinfo.txt", "read home/kubrola/scores.dat",
+                              "read home/kubrola/options.dat", "replace home/kubrola/options.dat",
+                              "replace home/kubrola/scores.dat"}));
 }
 
 TEST(Records, SavedOptionsHaveNoLineEnd) {
@@ -297,7 +309,7 @@ TEST_P(ScoresFileAtStart, DecidesWhetherSavesMayReplaceIt) {
     disk.write("saves/options.dat", "0 0");
     disk.makeUnreadable("saves/options.dat");
     std::ostringstream report;
-    RecordFiles files(disk, "saves", &report);
+    RecordFiles files(disk, RecordFolders("saves"), &report);
     Records records;
     loadRecords(records, files);
     EXPECT_EQ(entryAt(records.scores, 0, 0).score, c.readable && c.exists ? 1000 : 0) << c.what;

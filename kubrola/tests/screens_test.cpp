@@ -37,6 +37,7 @@ struct ScreensFixture {
     // Table `mode` with scores 1000, 900, ..., 100.
     void fillTable(int mode) {
         for (int i = 0; i < kScoreTableEntries; ++i) {
+            // Appended: GCC 12 misreports "P" + std::string as overlapping at -O3.
             entry(mode, i).setName(std::string("P").append(std::to_string(i)));
             entry(mode, i).score = 1000 - 100 * i;
         }

@@ -200,8 +200,10 @@ bool Game::LockPiece(int board, const Piece& piece) {
     SpeedUp(target);
     if (IsNetworkGame()) {
         SendProgress(false);
-        board_changed = 1;
     }
+    // Also outside network play: a marking in a local game must not keep the board out of
+    // the first progress of a later network game.
+    board_changed = 1;
     if (target.IsToppedOut()) {
         target.winner = 0;
         boards[1 - board].winner = 1;
@@ -379,9 +381,7 @@ void Game::Tick() {
             // Cleared even when the peer has gone, so the count cannot run on for ever.
             net_start_pending = 0;
             if (IsNetworkGame()) {
-                NewGame();
-                SendSettings(true);
-                SendProgress(true);
+                StartGame();
             }
         }
     }

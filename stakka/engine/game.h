@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/board.h"
+#include "engine/board_stats.h"
 #include "engine/game_ports.h"
 #include "engine/net_link.h"
 #include "engine/piece.h"
@@ -62,6 +63,9 @@ public:
 
     // Rules.
     void NewGame();
+    // The Start command and the server's start of a network game: NewGame; in network play
+    // the peer is asked to start too and is sent this side's new board, stats and pieces.
+    void StartGame();
     // Performs one action on board b's piece; returns whether the picture changed. Boards not
     // simulated here (see LocalBoards) are left alone. The caller checks that a game runs and
     // is not paused (HandleKey does).
@@ -106,7 +110,7 @@ public:
     void ReceivePiece(int32_t slot, int32_t kind, int32_t rotation, int32_t block, int32_t column,
                       int32_t row);
     void ReceivePenalty(int32_t count);
-    void ReceiveStats(int32_t score, int32_t pieces, int32_t rows, int32_t level, int32_t speed);
+    void ReceiveStats(const BoardStats& stats);
     void ReceiveSettings(const SharedSettings& shared);
 
     GameSettings settings;

@@ -43,15 +43,17 @@ void Game::SetNetworkState(int connected, int role) {
     ports_->Repaint(true);
 }
 
+void Game::StartGame() {
+    NewGame();
+    SendSettings(true);
+    SendProgress(true);
+}
+
 void Game::SendSettings(bool start) {
     if (!IsNetworkGame()) {
         return;
     }
-    const GameSettings& s = settings;
-    active_link->SendSettingsMessage(s.paused, s.preview, game_over, s.lineup, s.ghost, s.penalty,
-                                     s.speedup, start ? 1 : 0, s.level_mode, s.level_reset,
-                                     s.level_free, s.level_rows, s.level_start, s.penalty_free,
-                                     s.speed_initial, s.speed_final, s.speed_pieces);
+    active_link->SendSettingsMessage(ShareSettings(settings, game_over, start ? 1 : 0));
 }
 
 void Game::SendProgress(bool with_current) {
@@ -62,7 +64,8 @@ void Game::SendProgress(bool with_current) {
     if (board_changed != 0) {
         active_link->SendBoardMessage();
     }
-    active_link->SendStatsMessage(local.score, local.rows, local.pieces, local.level, local.speed);
+    active_link->SendStatsMessage(
+        {local.score, local.pieces, local.rows, local.level, local.speed});
     SendPieces(with_current);
 }
 
@@ -129,16 +132,16 @@ void Game::ReceivePenalty(int32_t count) {
     ports_->Repaint(false);
 }
 
-void Game::ReceiveStats(int32_t score, int32_t pieces, int32_t rows, int32_t level, int32_t speed) {
+void Game::ReceiveStats(const BoardStats& stats) {
     if (PlaysBoardLocally(1)) {
         return;
     }
     Board& remote = boards[1];
-    remote.score = score;
-    remote.pieces = std::clamp(pieces, 0, kPeerCountLimit);
-    remote.rows = std::clamp(rows, 0, kPeerCountLimit);
-    remote.level = level;
-    remote.speed = std::clamp(speed, 0, kPeerSpeedLimit);
+    remote.score = stats.score;
+    remote.pieces = std::clamp(stats.pieces, 0, kPeerCountLimit);
+    remote.rows = std::clamp(stats.rows, 0, kPeerCountLimit);
+    remote.level = stats.level;
+    remote.speed = std::clamp(stats.speed, 0, kPeerSpeedLimit);
     // The figures are drawn with the well: a stats message alone must also reach the screen.
     remote.dirty = 1;
 }
@@ -146,36 +149,23 @@ void Game::ReceiveStats(int32_t score, int32_t pieces, int32_t rows, int32_t lev
 void Game::ReceiveSettings(const SharedSettings& shared) {
     const bool was_running = game_over == 0;
     const bool had_ghost = settings.ghost != 0;
-    GameSettings& s = settings;
-    s.paused = shared.paused;
-    s.preview = shared.preview;
+    TakeSharedSettings(shared, settings);
+    SanitizeSettings(settings);
     // A message sent before the peer learned of our top-out says game_over 0; it must not
     // bring an ended game back to life (only a start does that).
     if (shared.game_over != 0) {
         game_over = 1;
     }
-    s.lineup = shared.lineup;
-    s.ghost = shared.ghost;
-    s.penalty = shared.penalty;
-    s.speedup = shared.speedup;
-    s.level_mode = shared.level_mode;
-    s.level_reset = shared.level_reset;
-    s.level_free = shared.level_free;
-    s.level_rows = shared.level_rows;
-    s.level_start = shared.level_start;
-    s.penalty_free = shared.penalty_free;
-    s.speed_initial = shared.speed_initial;
-    s.speed_final = shared.speed_final;
-    s.speed_pieces = shared.speed_pieces;
-    SanitizeSettings(s);
     // The ghost is otherwise only brought up to date by the next move.
-    if (!had_ghost && s.ghost != 0) {
+    if (!had_ghost && settings.ghost != 0) {
         for (int b = 0; b < LocalBoards(); ++b) {
             boards[b].ComputeGhost(boards[b].current);
         }
     }
     if (shared.start != 0) {
         NewGame();
+        // The peer's mirror of this board still shows what the peer's own NewGame put there.
+        SendProgress(true);
     } else if (game_over != 0 && was_running) {
         // Only the message that ends a running game is the peer's loss: later settings
         // messages repeat game_over = 1 and must not count another win.

@@ -26,19 +26,12 @@ void EndpointLink::SendPenaltyMessage(int rows) {
     Send(wire::Encode(wire::PenaltyMessage{rows}));
 }
 
-void EndpointLink::SendStatsMessage(int score, int rows, int pieces, int level, int speed) {
-    Send(wire::Encode(wire::StatsMessage{score, pieces, rows, level, speed}));
+void EndpointLink::SendStatsMessage(const BoardStats& stats) {
+    Send(wire::Encode(stats));
 }
 
-void EndpointLink::SendSettingsMessage(int paused, int preview, int game_over, int lineup,
-                                       int ghost, int penalty, int speedup, int start,
-                                       int level_mode, int level_reset, int level_free,
-                                       int level_rows, int level_start, int penalty_free,
-                                       int speed_initial, int speed_final, int speed_pieces) {
-    Send(wire::Encode(wire::SettingsMessage{paused, preview, game_over, lineup, ghost, penalty,
-                                            speedup, start, level_mode, level_reset, level_free,
-                                            level_rows, level_start, penalty_free, speed_initial,
-                                            speed_final, speed_pieces}));
+void EndpointLink::SendSettingsMessage(const SharedSettings& settings) {
+    Send(wire::Encode(settings));
 }
 
 void EndpointLink::OnBoardMessage(const wire::BoardMessage& message) {
@@ -54,10 +47,7 @@ void EndpointLink::OnPenaltyMessage(const wire::PenaltyMessage& message) {
 }
 
 void EndpointLink::OnStatsMessage(const wire::StatsMessage& m) {
-    game.ReceiveStats(m.score, m.pieces, m.rows, m.level, m.speed);
-    // The figures are part of the board's cached picture: a stats message that arrives in a
-    // later read than its board message would otherwise stay undrawn.
-    game.boards[1].dirty = 1;
+    game.ReceiveStats(m);
 }
 
 void EndpointLink::OnSettingsMessage(const wire::SettingsMessage& m) {

@@ -19,11 +19,8 @@ public:
     void SendBoardMessage() override;
     void SendPieceMessage(const Piece& piece, int slot) override;
     void SendPenaltyMessage(int rows) override;
-    void SendStatsMessage(int score, int rows, int pieces, int level, int speed) override;
-    void SendSettingsMessage(int paused, int preview, int game_over, int lineup, int ghost,
-                             int penalty, int speedup, int start, int level_mode, int level_reset,
-                             int level_free, int level_rows, int level_start, int penalty_free,
-                             int speed_initial, int speed_final, int speed_pieces) override;
+    void SendStatsMessage(const BoardStats& stats) override;
+    void SendSettingsMessage(const SharedSettings& settings) override;
 
     void OnBoardMessage(const wire::BoardMessage& message) override;
     void OnPieceMessage(const wire::PieceMessage& message) override;

@@ -5,30 +5,28 @@
 
 namespace {
 
-template <int kSize, auto kDecode, auto kApply>
-int Handle(MessageReceiver& receiver, const std::uint8_t* message, int size) {
+using Handler = void (*)(MessageReceiver& receiver, const std::uint8_t* message);
+
+// Decodes one message of kType, whose size the size table gives, and hands it to receiver.
+template <wire::MessageType kType, auto kDecode, auto kApply>
+void Handle(MessageReceiver& receiver, const std::uint8_t* message) {
+    constexpr int kSize = wire::kMessageSizes[static_cast<int>(kType)];
     (receiver.*kApply)(kDecode(std::span<const std::uint8_t, kSize>(message, kSize)));
-    return size;
 }
+
+// Indexed by the type byte, as wire::kMessageSizes is.
+constexpr std::array<Handler, wire::kMessageTypeCount> kHandlers = {
+    &Handle<wire::MessageType::kBoard, &wire::DecodeBoard, &MessageReceiver::OnBoardMessage>,
+    &Handle<wire::MessageType::kPiece, &wire::DecodePiece, &MessageReceiver::OnPieceMessage>,
+    &Handle<wire::MessageType::kPenalty, &wire::DecodePenalty, &MessageReceiver::OnPenaltyMessage>,
+    &Handle<wire::MessageType::kStats, &wire::DecodeStats, &MessageReceiver::OnStatsMessage>,
+    &Handle<wire::MessageType::kSettings, &wire::DecodeSettings,
+            &MessageReceiver::OnSettingsMessage>,
+};
 
 }  // namespace
 
-MessageCodec::MessageCodec(MessageReceiver& receiver)
-    : kinds{{
-          {0, wire::kBoardMessageSize,
-           &Handle<wire::kBoardMessageSize, &wire::DecodeBoard, &MessageReceiver::OnBoardMessage>},
-          {1, wire::kPieceMessageSize,
-           &Handle<wire::kPieceMessageSize, &wire::DecodePiece, &MessageReceiver::OnPieceMessage>},
-          {2, wire::kPenaltyMessageSize,
-           &Handle<wire::kPenaltyMessageSize, &wire::DecodePenalty,
-                   &MessageReceiver::OnPenaltyMessage>},
-          {3, wire::kStatsMessageSize,
-           &Handle<wire::kStatsMessageSize, &wire::DecodeStats, &MessageReceiver::OnStatsMessage>},
-          {4, wire::kSettingsMessageSize,
-           &Handle<wire::kSettingsMessageSize, &wire::DecodeSettings,
-                   &MessageReceiver::OnSettingsMessage>},
-      }},
-      receiver(receiver) {}
+MessageCodec::MessageCodec(MessageReceiver& receiver) : receiver(receiver) {}
 
 int MessageCodec::Receive(const std::uint8_t* bytes, int length) {
     if (bytes == nullptr || length <= 0 || length >= kFillLimit - fill) {
@@ -57,12 +55,13 @@ void MessageCodec::Decode() {
             fill = 0;
             return;
         }
-        const Kind& kind = kinds[type];
-        if (fill - start < kind.size) {
+        const int size = wire::kMessageSizes[type];
+        if (fill - start < size) {
             break;
         }
         const int clears = clear_count;
-        start += kind.handler(receiver, buffer.data() + start, kind.size);
+        kHandlers[type](receiver, buffer.data() + start);
+        start += size;
         if (clear_count != clears) {
             return;  // the handler's effects reset the stream; nothing held is valid now
         }

@@ -30,19 +30,11 @@ public:
     }
 
 private:
-    using Handler = int (*)(MessageReceiver& receiver, const std::uint8_t* message, int size);
-    struct Kind {
-        std::uint8_t type;
-        int size;
-        Handler handler;
-    };
-
     void Decode();
 
     std::array<std::uint8_t, kBufferSize> buffer{};
     int fill = 0;
     bool decoding = false;
     int clear_count = 0;
-    std::array<Kind, wire::kMessageTypeCount> kinds;
     MessageReceiver& receiver;
 };

@@ -7,9 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "net/message_codec.h"
 
@@ -17,26 +19,12 @@ namespace {
 
 constexpr int kMaxPort = 65535;
 
-void CloseSocket(int& socket) {
-    if (socket >= 0) {
-        ::close(socket);
-        socket = -1;
-    }
-}
-
 bool SetNonBlocking(int socket, bool on) {
     const int flags = ::fcntl(socket, F_GETFL, 0);
     if (flags < 0) {
         return false;
     }
     return ::fcntl(socket, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) == 0;
-}
-
-// A peer that stops reading must not hold the user-interface thread in a send for long.
-void LimitSendWait(int socket) {
-    timeval wait{};
-    wait.tv_sec = 1;
-    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
 }
 
 // Waits for a non-blocking connect to finish; leaves the failure in errno.
@@ -89,35 +77,28 @@ std::array<std::uint8_t, 4> ParseDottedAddress(const std::string& address) {
     return bytes;
 }
 
-NetEndpoint::NetEndpoint(EndpointRole role, NetEvents& events) : role(role), events(events) {
-    int ends[2];
-    if (::pipe(ends) == 0) {
-        wake_read = ends[0];
-        wake_write = ends[1];
-        SetNonBlocking(wake_read, true);
-        SetNonBlocking(wake_write, true);
-    }
-}
+NetEndpoint::NetEndpoint(EndpointRole role, NetEvents& events)
+    : role(role), events(events), wake(MakeNonBlockingPipe()) {}
 
 NetEndpoint::~NetEndpoint() {
     Join();
-    CloseSocket(listen_socket);
-    CloseClient();
-    CloseAccepted();
-    CloseSocket(wake_read);
-    CloseSocket(wake_write);
+}
+
+void NetEndpoint::Fail(const char* text) {
+    last_error = errno;
+    PrintNetError(text);
 }
 
 int NetEndpoint::StartListening(int port) {
     Join();
-    CloseSocket(listen_socket);
-    listen_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (listen_socket < 0) {
-        PrintNetError("server - socket");
+    listen_socket.Close();
+    Descriptor socket(::socket(AF_INET, SOCK_STREAM, 0));
+    if (!socket.IsOpen()) {
+        Fail("server - socket");
         return 0;
     }
     const int on = 1;
-    ::setsockopt(listen_socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(socket.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -126,34 +107,32 @@ int NetEndpoint::StartListening(int port) {
         errno = EINVAL;
     }
     if (port < 0 || port > kMaxPort ||
-        ::bind(listen_socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        PrintNetError("server - bind");
-        CloseSocket(listen_socket);
+        ::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        Fail("server - bind");
         return 0;
     }
     socklen_t size = sizeof local;
-    if (::getsockname(listen_socket, reinterpret_cast<sockaddr*>(&local), &size) != 0) {
-        PrintNetError("server - getsockname");
-        CloseSocket(listen_socket);
+    if (::getsockname(socket.Get(), reinterpret_cast<sockaddr*>(&local), &size) != 0) {
+        Fail("server - getsockname");
         return 0;
     }
     bound_port = ntohs(local.sin_port);
-    if (::listen(listen_socket, kListenBacklog) != 0) {
-        PrintNetError("server - listen");
-        CloseSocket(listen_socket);
+    if (::listen(socket.Get(), kListenBacklog) != 0) {
+        Fail("server - listen");
         return 0;
     }
     watched.Clear();
-    watched.Add(listen_socket);
+    watched.Add(socket.Get());
+    listen_socket = std::move(socket);
     return 1;
 }
 
 int NetEndpoint::Connect(const std::string& address, int port) {
     Join();
-    CloseClient();
-    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (socket < 0) {
-        PrintNetError("client - socket");
+    ClosePeer(client_socket);
+    Descriptor socket(::socket(AF_INET, SOCK_STREAM, 0));
+    if (!socket.IsOpen()) {
+        Fail("client - socket");
         return 0;
     }
     sockaddr_in remote{};
@@ -169,28 +148,24 @@ int NetEndpoint::Connect(const std::string& address, int port) {
     bool connected = false;
     if (port < 0 || port > kMaxPort) {
         errno = EINVAL;
-    } else if (SetNonBlocking(socket, true)) {
+    } else if (SetNonBlocking(socket.Get(), true)) {
         const int result =
-            ::connect(socket, reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
-        connected = result == 0 || (errno == EINPROGRESS && FinishConnect(socket));
+            ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
+        connected = result == 0 || (errno == EINPROGRESS && FinishConnect(socket.Get()));
         const int error = errno;
-        connected = SetNonBlocking(socket, false) && connected;
+        connected = SetNonBlocking(socket.Get(), false) && connected;
         errno = error;
     }
     if (!connected) {
-        PrintNetError("client - connect");
-        CloseSocket(socket);
+        Fail("client - connect");
         return 0;
     }
-    LimitSendWait(socket);
     MarkFreshStream();
     watched.Clear();
-    watched.Add(socket);
-    {
-        std::lock_guard guard(socket_lock);
-        client_socket = socket;
-    }
-    return socket;
+    watched.Add(socket.Get());
+    client_socket = std::move(socket);
+    outgoing.Open();
+    return client_socket.Get();
 }
 
 void NetEndpoint::StartThread(int message) {
@@ -198,25 +173,30 @@ void NetEndpoint::StartThread(int message) {
     notify_message = message;
     // Cleared here rather than by the new thread, so a Stop right after the start still counts.
     stop = 0;
+    waiting_since.reset();
     DrainWakePipe();
     running = true;
     thread =
         std::thread([this] { role == EndpointRole::kServer ? ServerThread() : ClientThread(); });
-    thread_id = thread.get_id();
 }
 
 void NetEndpoint::DrainWakePipe() {
     char discard[64];
-    while (wake_read >= 0 && ::read(wake_read, discard, sizeof discard) > 0) {
+    while (wake.read_end.IsOpen() && ::read(wake.read_end.Get(), discard, sizeof discard) > 0) {
+    }
+}
+
+void NetEndpoint::WakeThread() {
+    if (wake.write_end.IsOpen()) {
+        const char byte = 1;
+        // A full pipe already holds a wake-up.
+        [[maybe_unused]] const auto written = ::write(wake.write_end.Get(), &byte, 1);
     }
 }
 
 void NetEndpoint::Stop() {
     stop = 1;
-    if (wake_write >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const auto written = ::write(wake_write, &byte, 1);
-    }
+    WakeThread();
 }
 
 void NetEndpoint::Join() {
@@ -243,14 +223,17 @@ int NetEndpoint::SendBytes(const std::uint8_t* bytes, int length) {
     if (bytes == nullptr || length <= 0) {
         return 0;
     }
-    std::lock_guard guard(socket_lock);
-    const int socket = role == EndpointRole::kServer ? accepted_socket : client_socket;
-    if (socket < 0) {
-        return -ENOTCONN;
+    switch (outgoing.Push(bytes, length)) {
+        case OutgoingQueue::PushResult::kClosed:
+            return -ENOTCONN;
+        case OutgoingQueue::PushResult::kOverflow:
+            WakeThread();  // to drop the peer
+            return -ENOBUFS;
+        case OutgoingQueue::PushResult::kQueued:
+            break;
     }
-    // MSG_NOSIGNAL: a peer that has gone must give an error here, not end the program.
-    const auto sent = ::send(socket, bytes, static_cast<std::size_t>(length), MSG_NOSIGNAL);
-    return sent < 0 ? -errno : static_cast<int>(sent);
+    WakeThread();
+    return length;
 }
 
 int NetEndpoint::Drain(MessageCodec& codec) {
@@ -277,26 +260,44 @@ int NetEndpoint::Drain(MessageCodec& codec) {
     return count;
 }
 
+int NetEndpoint::PeerSocket() const {
+    return role == EndpointRole::kServer ? accepted_socket.Get() : client_socket.Get();
+}
+
 int NetEndpoint::Wait(std::array<bool, SocketSet::kMaxSockets>& readable) {
     std::array<pollfd, SocketSet::kMaxSockets + 1> entries{};
     const int count = watched.count;
+    const int peer = PeerSocket();
+    const bool sending = peer >= 0 && outgoing.Size() > 0;
     for (int i = 0; i < count; ++i) {
-        entries[i] = pollfd{watched.sockets[i], POLLIN, 0};
+        const int socket = watched.sockets[i];
+        const short wanted = sending && socket == peer ? POLLIN | POLLOUT : POLLIN;
+        entries[i] = pollfd{socket, wanted, 0};
     }
-    entries[count] = pollfd{wake_read, POLLIN, 0};
-    const int ready = ::poll(entries.data(), static_cast<nfds_t>(count + 1), kWaitMs);
+    entries[count] = pollfd{wake.read_end.Get(), POLLIN, 0};
+    int timeout = kWaitMs;
+    if (waiting_since) {
+        // Wakes in time to drop a peer that stays stuck.
+        const auto left = std::chrono::milliseconds(kSendStallMs) -
+                          (std::chrono::steady_clock::now() - *waiting_since);
+        const auto left_ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        timeout = static_cast<int>(std::clamp<std::int64_t>(left_ms, 0, kWaitMs));
+    }
+    const int result = ::poll(entries.data(), static_cast<nfds_t>(count + 1), timeout);
     readable.fill(false);
-    if (ready <= 0) {
-        return ready;
+    if (result < 0) {
+        return -1;
     }
     if (entries[count].revents != 0) {
-        DrainWakePipe();
-        return 0;  // a stop request: the loop sees the flag
+        DrainWakePipe();  // a stop request or bytes to send: the loop looks at both
     }
+    int found = 0;
     for (int i = 0; i < count; ++i) {
-        readable[i] = entries[i].revents != 0;
+        // Room to write is no activity of the peer's.
+        readable[i] = (entries[i].revents & ~POLLOUT) != 0;
+        found += readable[i] ? 1 : 0;
     }
-    return ready;
+    return found;
 }
 
 int NetEndpoint::ReadChunk(int socket) {
@@ -306,25 +307,72 @@ int NetEndpoint::ReadChunk(int socket) {
         return static_cast<int>(read);
     }
     const int n = static_cast<int>(read);
-    std::lock_guard guard(lock);
-    // A chunk that does not fit is dropped whole: the user-interface thread is behind. A full
-    // read into an empty buffer always fits.
-    if (received_count + n <= kBufferSize) {
-        std::memcpy(received.data() + received_count, chunk.data(), static_cast<std::size_t>(n));
-        received_count += n;
+    bool kept = false;
+    {
+        std::lock_guard guard(lock);
+        // A chunk that does not fit is dropped whole: the user-interface thread is behind. A
+        // full read into an empty buffer always fits.
+        if (received_count + n <= kBufferSize) {
+            std::memcpy(received.data() + received_count, chunk.data(),
+                        static_cast<std::size_t>(n));
+            received_count += n;
+            kept = true;
+        }
+    }
+    // Posted after the lock is released, so that no thread ever holds two locks; a drain that
+    // comes first takes these bytes too, and this notice's drain then finds nothing.
+    if (kept) {
         events.PostData(notify_message);
     }
     return n;
 }
 
-void NetEndpoint::CloseAccepted() {
-    std::lock_guard guard(socket_lock);
-    CloseSocket(accepted_socket);
+bool NetEndpoint::Flush(int socket) {
+    std::array<std::uint8_t, kReceiveChunk> chunk;
+    bool progressed = false;
+    for (;;) {
+        const int count = outgoing.Peek(chunk.data(), static_cast<int>(chunk.size()));
+        if (count == 0) {
+            break;
+        }
+        const auto sent = ::send(socket, chunk.data(), static_cast<std::size_t>(count),
+                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent > 0) {
+            outgoing.Consume(static_cast<int>(sent));
+            progressed = true;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            break;
+        } else if (errno != EINTR) {
+            // The connection is broken and these bytes can never go; the read that follows
+            // reports the loss, as it did when sends were made on the caller's thread.
+            outgoing.Discard();
+            break;
+        }
+    }
+    return progressed;
 }
 
-void NetEndpoint::CloseClient() {
-    std::lock_guard guard(socket_lock);
-    CloseSocket(client_socket);
+bool NetEndpoint::PeerStuck(bool progressed) {
+    if (outgoing.Overflowed()) {
+        errno = ENOBUFS;
+        return true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (outgoing.Size() == 0) {
+        waiting_since.reset();
+    } else if (progressed || !waiting_since) {
+        waiting_since = now;
+    } else if (now - *waiting_since >= std::chrono::milliseconds(kSendStallMs)) {
+        errno = ETIMEDOUT;
+        return true;
+    }
+    return false;
+}
+
+void NetEndpoint::ClosePeer(Descriptor& socket) {
+    outgoing.Close();
+    waiting_since.reset();
+    socket.Close();
 }
 
 void NetEndpoint::MarkFreshStream() {
@@ -337,19 +385,16 @@ void NetEndpoint::ReportState(int connected) {
 }
 
 void NetEndpoint::AcceptPeer() {
-    const int peer = ::accept(listen_socket, nullptr, nullptr);
-    if (peer < 0) {
+    Descriptor peer(::accept(listen_socket.Get(), nullptr, nullptr));
+    if (!peer.IsOpen()) {
         PrintNetError("server - accept");
         return;
     }
-    LimitSendWait(peer);
-    {
-        std::lock_guard guard(socket_lock);
-        accepted_socket = peer;
-    }
     MarkFreshStream();
-    watched.Add(peer);
-    watched.Remove(listen_socket);
+    watched.Add(peer.Get());
+    watched.Remove(listen_socket.Get());
+    accepted_socket = std::move(peer);
+    outgoing.Open();
     if (server_connected.exchange(1) == 0) {
         ReportState(1);
     }
@@ -358,11 +403,11 @@ void NetEndpoint::AcceptPeer() {
 // A failed wait also ends the connection: a peer left unwatched would never be read again
 // while both sides still believed they were playing.
 void NetEndpoint::DropPeer() {
-    const bool had_peer = accepted_socket >= 0;
+    const bool had_peer = accepted_socket.IsOpen();
     server_connected = 0;
-    CloseAccepted();
+    ClosePeer(accepted_socket);
     watched.Clear();
-    watched.Add(listen_socket);
+    watched.Add(listen_socket.Get());
     if (had_peer) {
         ReportState(0);
     }
@@ -386,9 +431,9 @@ void NetEndpoint::ServerThread() {
                 continue;
             }
             const int socket = waited.sockets[i];
-            if (socket == listen_socket) {
+            if (socket == listen_socket.Get()) {
                 AcceptPeer();
-            } else if (socket == accepted_socket) {
+            } else if (socket == accepted_socket.Get()) {
                 const int read = ReadChunk(socket);
                 if (read < 0) {
                     PrintNetError("server - read");
@@ -396,13 +441,21 @@ void NetEndpoint::ServerThread() {
                 drop = drop || read <= 0;
             }
         }
+        if (!drop && accepted_socket.IsOpen()) {
+            if (PeerStuck(Flush(accepted_socket.Get()))) {
+                PrintNetError("server - send");
+                drop = true;
+            }
+        }
         if (drop) {
             DropPeer();
         }
     }
     server_connected = 0;
-    CloseAccepted();
-    CloseSocket(listen_socket);
+    // What was handed over before the stop still goes out, as far as the socket takes it.
+    Flush(accepted_socket.Get());
+    ClosePeer(accepted_socket);
+    listen_socket.Close();
     // Cleared before the last notice, so the user-interface side can tell a notice of an
     // ended thread from one of a thread started after it.
     running = false;
@@ -422,27 +475,28 @@ void NetEndpoint::ClientThread() {
             PrintNetError("client - select");
             break;
         }
-        if (ready == 0) {
-            continue;
-        }
-        if (client_connected.exchange(1) == 0) {
+        if (ready > 0 && client_connected.exchange(1) == 0) {
             ReportState(1);
         }
-        if (!readable[0]) {
-            continue;
+        if (readable[0]) {
+            const int read = ReadChunk(client_socket.Get());
+            if (read < 0) {
+                PrintNetError("client - read");
+                break;
+            }
+            if (read == 0) {
+                std::fputs("client - zero returned.\n", stderr);
+                break;
+            }
         }
-        const int read = ReadChunk(client_socket);
-        if (read < 0) {
-            PrintNetError("client - read");
-            break;
-        }
-        if (read == 0) {
-            std::fputs("client - zero returned.\n", stderr);
+        if (PeerStuck(Flush(client_socket.Get()))) {
+            PrintNetError("client - send");
             break;
         }
     }
     client_connected = 0;
-    CloseClient();
+    Flush(client_socket.Get());
+    ClosePeer(client_socket);
     running = false;
     ReportState(0);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/board_stats.h"
 #include "engine/shared_settings.h"
 
 namespace wire {
@@ -30,8 +31,8 @@ inline constexpr int kStatsMessageSize = kHeaderSize + 5 * 4;            // 24
 inline constexpr int kSettingsMessageSize = kHeaderSize + 17 * 4;        // 72
 inline constexpr int kLargestMessageSize = kBoardMessageSize;
 
-// Checked before any handler runs: a type byte indexes this table only when below
-// kMessageTypeCount.
+// The one table of sizes, indexed by the type byte once IsKnownType holds; the codec reads
+// each message's size here before its handler runs.
 inline constexpr std::array<int, kMessageTypeCount> kMessageSizes = {
     kBoardMessageSize, kPieceMessageSize, kPenaltyMessageSize, kStatsMessageSize,
     kSettingsMessageSize};
@@ -40,18 +41,13 @@ inline constexpr bool IsKnownType(std::uint8_t type) {
     return type < kMessageTypeCount;
 }
 
-// Piece slots of a PieceMessage.
-inline constexpr std::int32_t kSlotCurrent = 0;
-inline constexpr std::int32_t kSlotNext = 1;
-inline constexpr std::int32_t kSlotGhost = 2;
-
 // The sender's board-0 cells, column-major (cell of column c, row r at c * 20 + r).
 struct BoardMessage {
     std::array<std::int32_t, kBoardCells> cells{};
 };
 
 struct PieceMessage {
-    std::int32_t slot = 0;
+    std::int32_t slot = 0;  // a PieceSlot (engine/net_link.h)
     std::int32_t kind = 0;
     std::int32_t rotation = 0;
     std::int32_t block = 0;
@@ -63,13 +59,8 @@ struct PenaltyMessage {
     std::int32_t rows = 0;
 };
 
-struct StatsMessage {
-    std::int32_t score = 0;
-    std::int32_t pieces = 0;
-    std::int32_t rows = 0;
-    std::int32_t level = 0;
-    std::int32_t speed = 0;
-};
+// Fields in wire order.
+using StatsMessage = BoardStats;
 
 // Fields in wire order; names are the settings keys.
 using SettingsMessage = SharedSettings;

@@ -652,7 +652,9 @@ TEST(GameOverDialogs, AreDroppedWhenTheirOwnerGoes) {
 HighScoreTable SampleTable() {
     HighScoreTable table;
     for (int row = 0; row < 4; ++row) {
-        table.entries[row] = {1000 - 100 * row, 10 + row, 50 + row, "P" + std::to_string(row)};
+        std::string name = "P";
+        name += std::to_string(row);  // not "P" + ...: GCC 12 misreads that as overlapping
+        table.entries[row] = {1000 - 100 * row, 10 + row, 50 + row, name};
     }
     table.dual_1 = 3;
     table.dual_2 = 4;

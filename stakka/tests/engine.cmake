@@ -3,6 +3,8 @@ set(engine_tests_dir ${CMAKE_CURRENT_LIST_DIR})
 games_add_test(stakka_piece_test SOURCES ${engine_tests_dir}/piece_test.cpp LIBS stakka_engine)
 games_add_test(stakka_board_test SOURCES ${engine_tests_dir}/board_test.cpp LIBS stakka_engine)
 games_add_test(stakka_game_test SOURCES ${engine_tests_dir}/game_test.cpp LIBS stakka_engine)
+games_add_test(stakka_shared_settings_test SOURCES ${engine_tests_dir}/shared_settings_test.cpp
+  LIBS stakka_engine)
 games_add_test(stakka_full_game_test SOURCES ${engine_tests_dir}/full_game_test.cpp LIBS stakka_engine)
 games_add_test(stakka_settings_test SOURCES ${engine_tests_dir}/settings_test.cpp LIBS stakka_records)
 games_add_test(stakka_high_scores_test SOURCES ${engine_tests_dir}/high_scores_test.cpp LIBS stakka_records)

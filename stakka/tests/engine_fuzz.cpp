@@ -103,7 +103,7 @@ void Step(Game& game, Input& in) {
         case 6: {
             const int32_t score = in.Word(), pieces = in.Word(), rows = in.Word();
             const int32_t level = in.Word(), speed = in.Word();
-            game.ReceiveStats(score, pieces, rows, level, speed);
+            game.ReceiveStats({score, pieces, rows, level, speed});
             break;
         }
         case 7: {

@@ -196,6 +196,43 @@ TEST_F(NetworkPair, FourRowsSendThreePenaltyRowsAtOnceOrAfterTheHighlight) {
     }
 }
 
+// Each side plays a local game in which a landing marks a row (so that landing sent no
+// board), then both take up levels with generated rows.
+void PlayALocalGameThatMarksARow(Game& game) {
+    game.settings.highlight_mode = 1;
+    game.NewGame();
+    for (int column = 1; column < kBoardColumns; ++column) {
+        game.boards[0].Cell(column, kBoardRows - 1) = BLOCK_COLOURS[2];
+    }
+    Piece bar = PieceTemplates()[kKindI];
+    bar.rotation = 1;  // upright in frame column 1: the well's column 0
+    bar.column = -1;
+    bar.row = kBoardRows - 4;
+    bar.block = BLOCK_COLOURS[3];
+    ASSERT_TRUE(game.LockPiece(0, bar));
+    ASSERT_EQ(game.boards[0].rows_marked, 1);
+    game.settings.level_mode = 1;
+    game.settings.level_start = 3;
+}
+
+TEST_F(NetworkPair, BothMirrorsShowTheGeneratedRowsFromTheStartOn) {
+    PlayALocalGameThatMarksARow(server);
+    PlayALocalGameThatMarksARow(client);
+    ConnectAndStart();
+    EXPECT_TRUE(Mirrored(server, client));
+    EXPECT_TRUE(Mirrored(client, server));
+    EXPECT_EQ(client.boards[1].current, server.boards[0].current);
+    EXPECT_EQ(server.boards[1].current, client.boards[0].current);
+    // A new game started with the Start command on either side.
+    for (Game* starter : {&client, &server}) {
+        starter->StartGame();
+        EXPECT_TRUE(Mirrored(server, client));
+        EXPECT_TRUE(Mirrored(client, server));
+        EXPECT_EQ(client.boards[1].current, server.boards[0].current);
+        EXPECT_EQ(server.boards[1].current, client.boards[0].current);
+    }
+}
+
 TEST_F(NetworkPair, ATopOutCountsALossForTheLoserAndAWinForTheWinner) {
     ConnectAndStart();
     int presses = 0;

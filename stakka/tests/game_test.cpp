@@ -547,6 +547,28 @@ TEST_F(GameTest, ServerStartsTheNetworkGameOnTheEleventhTick) {
     EXPECT_EQ(ports.reloads, 1);
 }
 
+// Both sides' mirrors are right from the start: the side that is asked to start answers
+// with its new board, and the side that starts sends its own.
+TEST_F(GameTest, AStartSendsTheNewBoardFromBothSides) {
+    Connect(kRoleClient);
+    SharedSettings start;
+    start.start = 1;
+    start.preview = 1;
+    start.speed_initial = 19;
+    g().ReceiveSettings(start);
+    EXPECT_EQ(g().game_over, 0);
+    ASSERT_EQ(link.sent.size(), 4u);
+    EXPECT_EQ(link.sent[0], "board");
+    EXPECT_EQ(link.sent[1].rfind("stats", 0), 0u);
+    EXPECT_EQ(link.sent[2], "piece 0");
+    EXPECT_EQ(link.sent[3], "piece 1");
+    link.sent.clear();
+    g().StartGame();
+    ASSERT_EQ(link.sent.size(), 5u);
+    EXPECT_EQ(link.sent[0], "settings start 1 over 0 paused 0");
+    EXPECT_EQ(link.sent[1], "board");
+}
+
 TEST_F(GameTest, LostConnectionClearsTheClientMarkAndPicksTheLink) {
     RecordingLink server_link;
     g().SetLink(kServerSendLink, &server_link);
@@ -713,7 +735,7 @@ TEST_F(GameTest, ReceivedBoardAndStatsReplaceTheMirror) {
     EXPECT_EQ(g().boards[1].Cell(9, 19), HIGHLIGHT_BLOCK);
     EXPECT_EQ(g().boards[1].dirty, 1);
     g().boards[1].dirty = 0;
-    g().ReceiveStats(1200, 33, 12, 2, -7);
+    g().ReceiveStats({1200, 33, 12, 2, -7});
     EXPECT_EQ(g().boards[1].dirty, 1);
     EXPECT_EQ(g().boards[1].score, 1200);
     EXPECT_EQ(g().boards[1].pieces, 33);
@@ -727,7 +749,7 @@ TEST_F(GameTest, AMirrorThatBecomesTheSecondPlayerKeepsCountingAfterExtremePeerF
     Connect();
     g().NewGame();
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    g().ReceiveStats(kMax, kMax, kMax, kMax, kMax);
+    g().ReceiveStats({kMax, kMax, kMax, kMax, kMax});
     g().SetNetworkState(0, kRoleServer);  // the peer leaves; the game goes on with two players
     FillBelowExceptColumnZero(g().boards[1], 19);
     ASSERT_TRUE(g().LockPiece(1, BarInColumnZero()));
@@ -743,7 +765,7 @@ TEST_F(GameTest, LeftoverMessagesNeverChangeALocalGame) {
     cells.fill(130);
     g().ReceiveBoard(cells);
     g().ReceivePiece(kSlotCurrent, kKindO, 0, 130, 0, 10);
-    g().ReceiveStats(1, 2, 3, 4, 5);
+    g().ReceiveStats({1, 2, 3, 4, 5});
     g().ReceivePenalty(5);
     EXPECT_EQ(g().boards[0].cells, before[0].cells);
     EXPECT_EQ(g().boards[1].cells, before[1].cells);

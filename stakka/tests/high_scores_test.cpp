@@ -6,10 +6,17 @@
 
 namespace {
 
+// "p0", "p1", ...: appended, since GCC 12 misreports "p" + std::string as overlapping at -O3.
+std::string RowName(int row) {
+    std::string name = "p";
+    name += std::to_string(row);
+    return name;
+}
+
 HighScoreTable Descending() {
     HighScoreTable table;
     for (int row = 0; row < kHighScoreRows; ++row) {
-        table.entries[row] = {1000 - 100 * row, row, 10 * row, "p" + std::to_string(row)};
+        table.entries[row] = {1000 - 100 * row, row, 10 * row, RowName(row)};
     }
     return table;
 }
@@ -60,7 +67,7 @@ TEST(HighScoreTable, InsertOutsideTheTableChangesNothing) {
         HighScoreTable table = Descending();
         table.Insert(rank, {5000, 1, 1, "x"});
         for (int row = 0; row < kHighScoreRows; ++row) {
-            EXPECT_EQ(table.entries[row].name, "p" + std::to_string(row));
+            EXPECT_EQ(table.entries[row].name, RowName(row));
         }
     }
 }

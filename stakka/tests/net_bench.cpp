@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "latency_record.h"
 #include "net/links.h"
 #include "net/message_codec.h"
 #include "net/net_session.h"
@@ -34,15 +35,6 @@ struct BenchPeer {
     NetSession session;
 };
 
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-    return values[index];
-}
-
 // From a move on the server to the mirrored piece applied on the client, both in one process.
 void BM_MirroredMoveLatency(benchmark::State& state) {
     BenchPeer server;
@@ -67,24 +59,19 @@ void BM_MirroredMoveLatency(benchmark::State& state) {
         state.SkipWithError("no network game started");
         return;
     }
-    std::vector<double> micros;
+    LatencyRecord latency;
     bool left = true;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        latency.Start();
         server.game->PlayerAction(0, left ? kActionLeft : kActionRight);
         left = !left;
         NetNotice notice;
         while (!(mirrored == sent) && client.events.Next(notice)) {
             client.Handle(notice);
         }
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
+        latency.Stop();
     }
-    state.counters["median_us"] = Percentile(micros, 0.5);
-    state.counters["p99_us"] = Percentile(micros, 0.99);
-    std::printf("mirrored move: median %.1f us, 99th percentile %.1f us over %zu moves\n",
-                Percentile(micros, 0.5), Percentile(micros, 0.99), micros.size());
+    latency.Report(state, "mirrored move", "moves");
 }
 BENCHMARK(BM_MirroredMoveLatency)->Iterations(5000)->UseRealTime();
 

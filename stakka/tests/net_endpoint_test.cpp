@@ -1,8 +1,14 @@
 #include "net/net_endpoint.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/message_codec.h"
@@ -168,14 +174,155 @@ TEST_F(LoopbackTest, FloodFasterThanTheDrainKeepsTheBufferBounded) {
     EXPECT_EQ(client_seen.rows, std::vector<int>{7});
 }
 
+// The other side of a connection as a bare socket that never reads a byte: a client that
+// connects to our server, or a server that accepts our client.
+class DeafPeer {
+public:
+    // Connects to our server at port.
+    static DeafPeer Client(int port) {
+        DeafPeer peer;
+        peer.connection = SmallSocket();
+        const sockaddr_in address = Loopback(port);
+        EXPECT_EQ(
+            ::connect(peer.connection, reinterpret_cast<const sockaddr*>(&address), sizeof address),
+            0);
+        return peer;
+    }
+    // Listens on a free port for our client; Accept takes it.
+    static DeafPeer Server() {
+        DeafPeer peer;
+        peer.listener = SmallSocket();
+        sockaddr_in address = Loopback(0);
+        EXPECT_EQ(
+            ::bind(peer.listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(peer.listener, 1), 0);
+        socklen_t size = sizeof address;
+        ::getsockname(peer.listener, reinterpret_cast<sockaddr*>(&address), &size);
+        peer.port = ntohs(address.sin_port);
+        return peer;
+    }
+    void Accept() { connection = ::accept(listener, nullptr, nullptr); }
+
+    DeafPeer(DeafPeer&& other) noexcept
+        : listener(std::exchange(other.listener, -1)),
+          connection(std::exchange(other.connection, -1)),
+          port(other.port) {}
+    ~DeafPeer() {
+        for (const int socket : {connection, listener}) {
+            if (socket >= 0) {
+                ::close(socket);
+            }
+        }
+    }
+
+    int listener = -1;
+    int connection = -1;
+    int port = 0;
+
+private:
+    DeafPeer() = default;
+    // A small receive buffer, so that the connection fills sooner.
+    static int SmallSocket() {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 4096;
+        ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        return socket;
+    }
+    static sockaddr_in Loopback(int port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+};
+
+// Sends whole boards until the endpoint refuses one (or a generous safety limit passes);
+// returns the longest time one send kept the caller. Paced, it keeps only a few boards waiting
+// for the peer, as a game that sends a little now and then does.
+std::chrono::steady_clock::duration SendUntilRefused(NetEndpoint& endpoint, bool paced) {
+    const auto board = wire::Encode(wire::BoardMessage{});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::chrono::steady_clock::duration longest{};
+    while (std::chrono::steady_clock::now() < until) {
+        if (paced && endpoint.QueuedCount() >= 8 * wire::kBoardMessageSize) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const int sent = endpoint.SendBytes(board.data(), static_cast<int>(board.size()));
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        if (sent < 0) {
+            break;
+        }
+    }
+    return longest;
+}
+
+// An endpoint of `role` whose peer never reads, both connected, the endpoint's thread running.
+struct DeafConnection {
+    explicit DeafConnection(EndpointRole role) : endpoint(role, events) {
+        if (role == EndpointRole::kServer) {
+            EXPECT_EQ(endpoint.StartListening(0), 1);
+            endpoint.StartThread(WM_NET_SERVER_DATA);
+            peer.emplace(DeafPeer::Client(endpoint.BoundPort()));
+            NetNotice notice;
+            EXPECT_TRUE(events.NextState(notice));
+            EXPECT_EQ(notice, StateNotice(1, kServer));
+        } else {
+            peer.emplace(DeafPeer::Server());
+            EXPECT_NE(endpoint.Connect("127.0.0.1", peer->port), 0);
+            peer->Accept();
+            endpoint.StartThread(WM_NET_CLIENT_DATA);
+        }
+    }
+    // Sends until refused; checks that no send held the caller and that the peer was dropped
+    // with the given error text and reported as gone.
+    void ExpectDroppedWithoutWaiting(bool paced, const std::string& error_text) {
+        testing::internal::CaptureStderr();
+        const auto longest = SendUntilRefused(endpoint, paced);
+        NetNotice notice;
+        const bool told = events.NextState(notice);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), error_text);
+        EXPECT_LT(longest, std::chrono::milliseconds(50));
+        ASSERT_TRUE(told);
+        EXPECT_EQ(notice, StateNotice(0, static_cast<int>(endpoint.Role())));
+        EXPECT_FALSE(endpoint.Connected());
+    }
+
+    NoticeQueue events;
+    NetEndpoint endpoint;
+    std::optional<DeafPeer> peer;
+};
+
+// The user-interface thread only ever hands bytes over: a peer that lets them wait for a few
+// seconds is dropped, and the game hears of it as of a vanished peer.
+TEST(NetEndpoint, PeerThatStopsReadingNeverHoldsTheSenderAndIsDroppedAfterAFewSeconds) {
+    for (const EndpointRole role : {EndpointRole::kServer, EndpointRole::kClient}) {
+        const std::string name = role == EndpointRole::kServer ? "server" : "client";
+        SCOPED_TRACE(name);
+        DeafConnection connection(role);
+        connection.ExpectDroppedWithoutWaiting(true, name + " - send: Connection timed out\n");
+    }
+}
+
+TEST(NetEndpoint, PeerThatLetsTheQueueOverflowIsDroppedAtOnce) {
+    DeafConnection connection(EndpointRole::kServer);
+    connection.ExpectDroppedWithoutWaiting(false, "server - send: No buffer space available\n");
+}
+
+// Bytes handed over just before the connection is stopped still reach the peer.
+TEST_F(LoopbackTest, BytesSentRightBeforeAStopStillGoOut) {
+    ConnectClient(client);
+    ASSERT_EQ(SendPenalty(client, 6), wire::kPenaltyMessageSize);
+    client.Join();
+    DrainWhen(server, wire::kPenaltyMessageSize, server_codec);
+    EXPECT_EQ(server_seen.rows, std::vector<int>{6});
+}
+
 TEST(NetEndpoint, ConnectToAClosedPortFailsWithTheConnectText) {
     NoticeQueue events;
-    int free_port;
-    {
-        NetEndpoint probe{EndpointRole::kServer, events};
-        ASSERT_EQ(probe.StartListening(0), 1);
-        free_port = probe.BoundPort();
-    }  // closed again: nothing listens there now
+    const int free_port = ClosedPort();
     NetEndpoint client{EndpointRole::kClient, events};
     testing::internal::CaptureStderr();
     EXPECT_EQ(client.Connect("127.0.0.1", free_port), 0);

@@ -6,23 +6,11 @@
 #include <QSignalSpy>
 #include <QThread>
 
-#include <functional>
 #include <memory>
 
-namespace {
+#include "event_loop_wait.h"
 
-// Runs the event loop until done() holds, for at most five seconds.
-bool ProcessUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 5000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+namespace {
 
 struct NetPlayTest : testing::Test {
     NetPlayTest() {
@@ -49,14 +37,14 @@ TEST_F(NetPlayTest, ConnectionReachesTheGameOnlyThroughTheEventLoop) {
     }
     ASSERT_TRUE(server.Session().Server().Connected());
     EXPECT_EQ(server_game.net_connected, 0);
-    ASSERT_TRUE(ProcessUntil([&] { return server_game.net_connected == 1; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return server_game.net_connected == 1; }));
     EXPECT_GE(changes.count(), 1);
     EXPECT_EQ(server_game.net_start_pending, 1);
 
     for (int tick = 0; tick <= kNetStartTicks; ++tick) {
         server_game.Tick();
     }
-    ASSERT_TRUE(ProcessUntil([&] {
+    ASSERT_TRUE(ProcessEventsUntil([&] {
         return client_game.net_connected == 1 && client_game.game_over == 0 &&
                client_game.boards[1].current == server_game.boards[0].current;
     }));
@@ -64,12 +52,12 @@ TEST_F(NetPlayTest, ConnectionReachesTheGameOnlyThroughTheEventLoop) {
 
 TEST_F(NetPlayTest, ClosingOneProgramMidGameJoinsItsThreadAndTheOtherLeavesNetworkMode) {
     client->OnConnectServer();
-    ASSERT_TRUE(ProcessUntil([&] { return server_game.net_connected == 1; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return server_game.net_connected == 1; }));
     server_game.NewGame();
     server_game.SendSettings(true);
-    ASSERT_TRUE(ProcessUntil([&] { return client_game.net_connected == 1; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return client_game.net_connected == 1; }));
     client.reset();  // its queued notices go with it
-    ASSERT_TRUE(ProcessUntil([&] { return server_game.net_connected == 0; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return server_game.net_connected == 0; }));
     EXPECT_EQ(server_game.server_on, 1);
     EXPECT_TRUE(server.Session().Server().Running());
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "doubles/memory_store.h"
 #include "engine/piece_templates.h"
@@ -209,9 +211,11 @@ TEST_F(NetworkGameTest, SharedSettingsTakenFromThePeerPersistAtExit) {
 }
 
 TEST_F(NetworkGameTest, PeerVanishingMidGameLeavesNetworkModeAndTheServerListensOn) {
+    EXPECT_EQ(server.session->TakeNotice(), "");  // the connection cleared any earlier notice
     client.Quit();
     ASSERT_TRUE(PumpUntil([&] { return server.game->net_connected == 0; }));
     EXPECT_EQ(server.game->server_on, 1);
+    EXPECT_EQ(server.session->TakeNotice(), "The other player has left the network game");
     Peer next;
     next.game->settings.client_port = server.session->Server().BoundPort();
     next.session->ConnectServerCommand();
@@ -223,6 +227,8 @@ TEST_F(NetworkGameTest, PeerVanishingMidGameLeavesNetworkModeAndTheServerListens
 }
 
 TEST_F(NetworkGameTest, ServerStopClearsTheClientsConnectCheckMark) {
+    server.session->TakeNotice();
+    client.session->TakeNotice();
     server.session->StartServerCommand();  // unchecks "Start Server"
     EXPECT_EQ(server.game->server_on, 0);
     ASSERT_TRUE(PumpUntil([&] {
@@ -230,25 +236,40 @@ TEST_F(NetworkGameTest, ServerStopClearsTheClientsConnectCheckMark) {
                server.game->net_connected == 0;
     }));
     EXPECT_FALSE(client.session->Client().Running());
+    EXPECT_EQ(client.session->TakeNotice(), "The other player has left the network game");
+    EXPECT_EQ(server.session->TakeNotice(), "");  // its own player stopped it
 }
 
-TEST(NetSession, FailedConnectKeepsTheCheckMarkAndASecondChoiceClearsIt) {
-    int closed_port;
-    {
-        NoticeQueue events;
-        NetEndpoint probe{EndpointRole::kServer, events};
-        ASSERT_EQ(probe.StartListening(0), 1);
-        closed_port = probe.BoundPort();
-    }
+// A failed start must not look like a live one: the check mark goes again and the player is
+// told why; the error text stays on stderr.
+TEST(NetSession, FailedStartsClearTheirCheckMarkAndSayWhy) {
+    NoticeQueue events;
+    NetEndpoint holder{EndpointRole::kServer, events};
+    ASSERT_EQ(holder.StartListening(0), 1);
+    const int busy_port = holder.BoundPort();
+    const int closed_port = ClosedPort();
     Peer client;
     client.game->settings.client_port = closed_port;
     testing::internal::CaptureStderr();
     client.session->ConnectServerCommand();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "client - connect: Connection refused\n");
-    EXPECT_EQ(client.game->client_on, 1);
-    EXPECT_FALSE(client.session->Client().Running());
-    client.session->ConnectServerCommand();
     EXPECT_EQ(client.game->client_on, 0);
+    EXPECT_FALSE(client.session->Client().Running());
+    EXPECT_EQ(client.session->TakeNotice(), "Could not connect to 127.0.0.1 port " +
+                                                std::to_string(closed_port) +
+                                                ": Connection refused");
+    EXPECT_EQ(client.session->TakeNotice(), std::nullopt);
+
+    Peer server;
+    server.game->settings.server_port = busy_port;
+    testing::internal::CaptureStderr();
+    server.session->StartServerCommand();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "server - bind: Address already in use\n");
+    EXPECT_EQ(server.game->server_on, 0);
+    EXPECT_FALSE(server.session->Server().Running());
+    EXPECT_EQ(server.session->TakeNotice(), "Could not start the server on port " +
+                                                std::to_string(busy_port) +
+                                                ": Address already in use");
 }
 
 TEST(NetSession, StaleEndNoticeOfAnEarlierClientDoesNotStopTheNewOne) {

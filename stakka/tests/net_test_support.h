@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "net/net_endpoint.h"
 #include "net/net_events.h"
 
 struct NetNotice {
@@ -80,4 +81,12 @@ inline bool WaitUntil(const std::function<bool()>& done,
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// A loopback port that was free a moment ago and that nothing listens on now (0 if none could
+// be found).
+inline int ClosedPort() {
+    NoticeQueue events;
+    NetEndpoint probe{EndpointRole::kServer, events};
+    return probe.StartListening(0) == 1 ? probe.BoundPort() : 0;
 }

@@ -557,6 +557,18 @@ TEST_F(ViewTest, HelpOpensThePageBesideTheWorkingDirectory) {
     EXPECT_EQ(shell.files[0], QDir::toNativeSeparators("/somewhere/else/help/help.html"));
 }
 
+TEST(ViewWorkingDirectory, AFolderGivenBeforeTheFirstUpdateIsKept) {
+    RecordingShell shell;
+    {
+        CStakkaView view(nullptr, &shell);
+        view.SetWorkingDirectory(QDir::toNativeSeparators("/opt/games/share/stakka/"));
+        view.OnInitialUpdate();
+        view.OnCommand(kCmdHelp);
+    }
+    ASSERT_EQ(shell.files.size(), 1u);
+    EXPECT_EQ(shell.files[0], QDir::toNativeSeparators("/opt/games/share/stakka/help/help.html"));
+}
+
 TEST(ViewWorkingDirectory, HelpFollowsTheDirectoryTheProgramStartedIn) {
     QTemporaryDir dir;
     const QString previous = QDir::currentPath();

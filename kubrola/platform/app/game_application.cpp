@@ -444,10 +444,7 @@ void GameApplication::keyEvent(const QKeyEvent& event) {
     if (event.type() == QEvent::KeyRelease) {
         // X11 reports auto-repeat as release/press pairs; the key is still held.
         if (!event.isAutoRepeat()) {
-            keyboard_.release(vk);
-            if (vk != 0) {
-                dispatch({MessageKind::KeyUp, vk});
-            }
+            keyUp(vk);
         }
         return;
     }
@@ -459,10 +456,26 @@ void GameApplication::keyEvent(const QKeyEvent& event) {
         }
         return;
     }
-    keyboard_.press(vk);
-    // Alt and keys pressed with it are system keys; the game's key handler never sees them.
-    if (vk != 0 && vk != kVkMenu && !alt) {
-        dispatch({MessageKind::KeyDown, vk});
+    if (alt) {
+        // Keys pressed with Alt are system keys; the game's key handler never sees them.
+        keyboard_.press(vk);
+        return;
+    }
+    keyDown(vk);
+}
+
+void GameApplication::keyDown(int virtualKey) {
+    keyboard_.press(virtualKey);
+    // Alt alone is a system key too.
+    if (virtualKey != 0 && virtualKey != kVkMenu) {
+        dispatch({MessageKind::KeyDown, virtualKey});
+    }
+}
+
+void GameApplication::keyUp(int virtualKey) {
+    keyboard_.release(virtualKey);
+    if (virtualKey != 0) {
+        dispatch({MessageKind::KeyUp, virtualKey});
     }
 }
 

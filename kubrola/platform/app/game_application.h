@@ -70,6 +70,10 @@ public:
     QImage grabFrame();
     // Asks the window to close, as its close box does.
     void requestClose();
+    // One key going down or up, by virtual-key code, from the window or another input device:
+    // the held keys change and the game gets its key message.
+    void keyDown(int virtualKey);
+    void keyUp(int virtualKey);
 
     double appTime() const { return clock_.now(); }
     // Application clock of the frame being made (or the last one made).

@@ -43,6 +43,23 @@ left player's piece.</p>
 minimises the window at once (and restores it again). <kbd>Ctrl</kbd>+<kbd>N</kbd> starts a new
 game.</p>
 
+<h2>Gamepads</h2>
+<p>Game controllers play as well as the keyboard; plug them in before the game or while it
+runs, common pads need no setting up. The first pad plays the single game, and the left well
+of a two-player game; the second pad plays the right well. Pads with player lights show
+which well they play.</p>
+<table>
+<tr><th>Button</th><th>Action</th></tr>
+<tr><td>D-pad or left stick, left / right</td><td>Left / Right</td></tr>
+<tr><td>D-pad or left stick, down</td><td>Down one row</td></tr>
+<tr><td>D-pad or left stick, up; <kbd>A</kbd></td><td>Rotate</td></tr>
+<tr><td><kbd>B</kbd></td><td>Drop</td></tr>
+<tr><td><kbd>Start</kbd></td><td>Pause and resume, as <kbd>P</kbd> does</td></tr>
+</table>
+<p>A direction held moves once, again after half a second and then 30 times a second, as a
+held key does. A stick that rests or drifts a little moves nothing; push it about half
+way.</p>
+
 <h2>Game menu</h2>
 <ul>
 <li><b>Start</b> begins a new game; <b>Pause...</b> holds it.</li>

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <array>
+#include <vector>
 
 #include "painting.h"
 #include "pictures.h"
@@ -18,7 +19,7 @@ struct Tile {
 
 const QColor kTeal(0, 128, 128), kCyan(0, 255, 255);
 const QColor kOlive(128, 128, 0), kYellow(255, 255, 0);
-const QColor kGreen(0, 128, 0), kLime(0, 255, 0);
+const QColor kGreen(0, 128, 0);
 const QColor kMaroon(128, 0, 0), kRed(255, 0, 0);
 const QColor kPurple(128, 0, 128), kMagenta(255, 0, 255);
 
@@ -177,7 +178,8 @@ QImage PromotionPicture() {
 }
 
 QImage ApplicationIcon(int size) {
-    // A narrow well with a T piece falling onto a heap.
+    // A narrow well with a T piece falling onto a heap; below 32 pixels a bar over a smaller
+    // heap in three columns, so that every block keeps a face between its bevels.
     QImage image = NewImage(size, size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -185,25 +187,24 @@ QImage ApplicationIcon(int size) {
     painter.setBrush(QColor(20, 24, 28));
     painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 8.0, size / 8.0);
     painter.end();
+    const std::vector<Tile> large = {
+        {0, 3, kTeal, kCyan},    {1, 3, kTeal, kCyan},    {1, 2, kTeal, kCyan},
+        {2, 3, kOlive, kYellow}, {3, 3, kOlive, kYellow}, {3, 2, kOlive, kYellow},
+        {1, 0, kMaroon, kRed},   {2, 0, kMaroon, kRed},   {2, 1, kMaroon, kRed},
+    };
+    const std::vector<Tile> small = {
+        {0, 2, kTeal, kCyan},    {1, 2, kTeal, kCyan},  {2, 2, kOlive, kYellow},
+        {2, 1, kOlive, kYellow}, {0, 0, kMaroon, kRed}, {1, 0, kMaroon, kRed},
+    };
+    const bool is_small = size < 32;
+    const int columns = is_small ? 3 : 4;
     const int margin = std::max(1, size / 16);
-    const int cell = (size - 2 * margin) / 4;
-    const QPoint origin((size - 4 * cell) / 2, size - margin - 4 * cell);
-    const std::array<Tile, 8> tiles = {{
-        {0, 3, kTeal, kCyan},
-        {1, 3, kTeal, kCyan},
-        {1, 2, kTeal, kCyan},
-        {2, 3, kOlive, kYellow},
-        {3, 3, kOlive, kYellow},
-        {3, 2, kOlive, kYellow},
-        {1, 0, kMaroon, kRed},
-        {2, 0, kMaroon, kRed},
-    }};
-    for (const Tile& tile : tiles) {
+    const int cell = (size - 2 * margin) / columns;
+    const QPoint origin((size - columns * cell) / 2, size - margin - columns * cell);
+    for (const Tile& tile : is_small ? small : large) {
         DrawBevelBlock(
             image, QRect(origin.x() + tile.column * cell, origin.y() + tile.row * cell, cell, cell),
             tile.face, tile.light, Qt::black, std::max(1, cell / 6));
     }
-    DrawBevelBlock(image, QRect(origin.x() + 2 * cell, origin.y() + cell, cell, cell), kMaroon,
-                   kRed, Qt::black, std::max(1, cell / 6));
     return image;
 }

@@ -1,10 +1,12 @@
-// Writes every picture of stakka and its resource collection file, and the help pages.
-//   stakka_assetgen <resource folder> <help folder>
+// Writes every picture of stakka and its resource collection file, the help pages, and the
+// program's icon for the desktop at each size as <size>.png.
+//   stakka_assetgen <resource folder> <help folder> [<icon folder> <size>...]
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
 
 #include "pictures.h"
 
@@ -64,17 +66,37 @@ bool WriteHelp(const QString& folder) {
     return ok;
 }
 
+bool WriteDesktopIcons(const QString& folder, const QList<int>& sizes) {
+    if (!QDir().mkpath(folder)) {
+        return false;
+    }
+    bool ok = true;
+    for (int size : sizes) {
+        ok = ApplicationIcon(size).save(folder + QString("/%1.png").arg(size), "PNG") && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);  // text needs the font system
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <resource folder> <help folder>\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr,
+                     "usage: %s <resource folder> <help folder> [<icon folder> <size>...]\n",
+                     argv[0]);
         return 2;
     }
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const QString help = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
-    if (!WriteHelp(help) || !WriteResources(out)) {
+    QList<int> icon_sizes;
+    for (int i = 4; i < argc; ++i) {
+        icon_sizes << std::atoi(argv[i]);
+    }
+    const bool icons_written =
+        argc < 4 ||
+        WriteDesktopIcons(QDir(QString::fromLocal8Bit(argv[3])).absolutePath(), icon_sizes);
+    if (!icons_written || !WriteHelp(help) || !WriteResources(out)) {
         std::fprintf(stderr, "%s: could not write the assets\n", argv[0]);
         return 1;
     }

@@ -43,7 +43,6 @@ enum CommandId : int {
 
 inline constexpr int kViewTimerId = 1123;
 inline constexpr int kViewTimerMs = 50;
-// The view's "tick now" message; it does exactly what a timer tick does.
+// The view's "tick now" message; it does exactly what a timer tick does. The network
+// notices (1124, 1125) are net/net_events.h's.
 inline constexpr int kMsgTick = 1123;
-inline constexpr int kMsgNetServerData = 1124;
-inline constexpr int kMsgNetClientData = 1125;

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimerEvent>
+#include <iterator>
 
 #include "engine/view/command_ids.h"
 #include "platform/ui/user_message.h"
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr int kKeyDataMask = 0x1FF;
+// A pad's actions by PadAction, in the key table's order.
+constexpr KeyAction kPadKeyActions[] = {kActionRotate, kActionDown, kActionLeft, kActionRight,
+                                        kActionDrop};
 
 }  // namespace
 
@@ -27,6 +31,9 @@ CStakkaView::CStakkaView(SettingsStore* store, Shell* shell, QWidget* parent)
     connect(net_play_.get(), &CNetPlay::NetworkStateChanged, this,
             &CStakkaView::CommandStatesChanged);
     connect(net_play_.get(), &CNetPlay::DataApplied, this, [this] { Repaint(false); });
+    connect(net_play_.get(), &CNetPlay::StatusNotice, this, &CStakkaView::StatusNotice);
+    pads_ = std::make_unique<CGamepads>();
+    connect(pads_.get(), &CGamepads::Action, this, &CStakkaView::OnPadAction);
 }
 
 CStakkaView::~CStakkaView() {
@@ -59,6 +66,22 @@ void CStakkaView::ReadWorkingDirectory() {
 void CStakkaView::OnKeyDown(int vk, int repeat, int flags) {
     (void)repeat;  // every repeated press moves again, as the key-down messages do
     if (game_.HandleKey(flags & kKeyDataMask, vk)) {
+        Repaint(false);
+    }
+    emit CommandStatesChanged();
+}
+
+void CStakkaView::OnPadAction(int pad, int action) {
+    if (action == kPadPause) {
+        const WinKeyPress p = WinKeyFromQt(Qt::Key_P, Qt::NoModifier, 0);
+        OnKeyDown(p.vk, 1, p.data);
+        return;
+    }
+    if (action < 0 || action >= static_cast<int>(std::size(kPadKeyActions))) {
+        return;
+    }
+    // As a key press: nothing while no game runs or while paused.
+    if (game_.IsRunning() && game_.PlayerAction(pad, kPadKeyActions[action])) {
         Repaint(false);
     }
     emit CommandStatesChanged();

@@ -8,6 +8,7 @@
 #include "engine/game.h"
 #include "engine/view/playfield_painter.h"
 #include "net/ui/net_play.h"
+#include "platform/gamepad/gamepads.h"
 #include "platform/ui/qt_ports.h"
 #include "platform/ui/shell.h"
 
@@ -37,6 +38,8 @@ public:
     void OnKeyDown(int vk, int repeat, int flags);
     // timer identifier 1123 ticks the game; others are ignored.
     void OnTimer(int timer_id);
+    // A PadAction of pad 0 or 1: pad b plays board b, and Start is the pause key.
+    void OnPadAction(int pad, int action);
 
     void OnCommand(int command);
     CommandState StateOf(int command) const;
@@ -50,17 +53,25 @@ public:
     const QImage& Render();
 
     const QString& WorkingDirectory() const { return working_directory_; }
-    void SetWorkingDirectory(const QString& directory) { working_directory_ = directory; }
+    // A folder (ending in a separator) set before the view is first shown is kept instead of
+    // the process's working directory: an installed game's pages are in its data folder.
+    void SetWorkingDirectory(const QString& directory) {
+        working_directory_ = directory;
+        working_directory_read_ = true;
+    }
     bool TimerRunning() const { return timer_.isActive(); }
 
     // Network play: "Start Server" and "Connect to Server".
     void OnStartServer();
     void OnConnectServer();
     CNetPlay& NetPlay() { return *net_play_; }
+    CGamepads& Gamepads() { return *pads_; }
 
 signals:
     // Something a check mark or a greyed item depends on may have changed.
     void CommandStatesChanged();
+    // A text for the status bar (network play); an empty one ends the last.
+    void StatusNotice(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,6 +100,7 @@ private:
     bool reload_pending_ = false;
     bool working_directory_read_ = false;
     QString working_directory_;
+    std::unique_ptr<CGamepads> pads_;
     // Last, so it goes first: its endpoint threads are joined while the game still exists.
     std::unique_ptr<CNetPlay> net_play_;
 };

@@ -144,8 +144,7 @@ void CStakkaView::SetGameBackdropFile(const QString& path) {
 }
 
 void CStakkaView::OnStart() {
-    game_.NewGame();
-    game_.SendSettings(true);
+    game_.StartGame();
     Repaint(false);
 }
 

@@ -4,27 +4,17 @@
 
 namespace {
 
-// One endpoint notice as a Qt event: a data message, or a connection state for a role.
-class NetNoticeEvent final : public QEvent {
-public:
-    static QEvent::Type Type() {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-    NetNoticeEvent(bool is_state, int first, int second)
-        : QEvent(Type()), is_state(is_state), first(first), second(second) {}
-
-    const bool is_state;
-    const int first;   // data: the message; state: connected
-    const int second;  // state: role
-};
+QEvent::Type WakeEventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
 
 }  // namespace
 
 CNetPlay::CNetPlay(Game& game, QObject* parent)
     : QObject(parent),
       session_(std::make_unique<NetSession>(game, static_cast<NetEvents&>(*this))) {
-    NetNoticeEvent::Type();  // registered here, on the user-interface thread
+    WakeEventType();  // registered here, on the user-interface thread
 }
 
 CNetPlay::~CNetPlay() {
@@ -34,11 +24,19 @@ CNetPlay::~CNetPlay() {
 void CNetPlay::OnStartServer() {
     session_->StartServerCommand();
     emit NetworkStateChanged();
+    EmitStatusNotice();
 }
 
 void CNetPlay::OnConnectServer() {
     session_->ConnectServerCommand();
     emit NetworkStateChanged();
+    EmitStatusNotice();
+}
+
+void CNetPlay::EmitStatusNotice() {
+    if (const auto text = session_->TakeNotice()) {
+        emit StatusNotice(QString::fromStdString(*text));
+    }
 }
 
 void CNetPlay::OnData(int message) {
@@ -46,25 +44,44 @@ void CNetPlay::OnData(int message) {
     emit DataApplied();
 }
 
-bool CNetPlay::event(QEvent* event) {
-    if (event->type() != NetNoticeEvent::Type()) {
-        return QObject::event(event);
+// Every custom event of this object is a wake-up for one notice; the events carry nothing, so
+// one posted by anybody else only has a notice handled a little early.
+void CNetPlay::customEvent(QEvent* event) {
+    (void)event;
+    Notice notice;
+    {
+        std::lock_guard guard(notices_lock_);
+        if (notices_.empty()) {
+            return;
+        }
+        notice = notices_.front();
+        notices_.pop_front();
     }
-    const auto* notice = static_cast<const NetNoticeEvent*>(event);
-    if (notice->is_state) {
-        session_->OnNetworkState(notice->first, notice->second);
+    if (notice.is_state) {
+        session_->OnNetworkState(notice.first, notice.second);
         emit NetworkStateChanged();
+        EmitStatusNotice();
     } else {
-        OnData(notice->first);
+        OnData(notice.first);
     }
-    return true;
 }
 
-// Both run on an endpoint thread: postEvent is the hand-off to the user-interface thread.
+// Runs on an endpoint thread. The notice waits in a queue of ours and the posted event only
+// wakes the user-interface thread: the lock of that queue orders the hand-off in plain C++,
+// where ThreadSanitizer sees it (Qt's own lock inside postEvent it cannot see).
+void CNetPlay::Post(const Notice& notice) {
+    auto* wake = new QEvent(WakeEventType());
+    {
+        std::lock_guard guard(notices_lock_);
+        notices_.push_back(notice);
+    }
+    QCoreApplication::postEvent(this, wake);
+}
+
 void CNetPlay::PostData(int message) {
-    QCoreApplication::postEvent(this, new NetNoticeEvent(false, message, 0));
+    Post({false, message, 0});
 }
 
 void CNetPlay::PostNetworkState(int connected, int role) {
-    QCoreApplication::postEvent(this, new NetNoticeEvent(true, connected, role));
+    Post({true, connected, role});
 }

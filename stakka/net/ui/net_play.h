@@ -1,11 +1,14 @@
 #pragma once
-// Network play inside the window: owns the NetSession of the view's Game and turns the
-// endpoint threads' notices into queued Qt events, so the game is only ever touched on the
-// user-interface thread.
+// Network play inside the window: owns the NetSession of the view's Game and hands the
+// endpoint threads' notices to the user-interface thread (a queue of its own, woken by a Qt
+// event), so the game is only ever touched there; passes the session's news on to the status
+// bar.
 
 #include <QEvent>
 #include <QObject>
+#include <deque>
 #include <memory>
+#include <mutex>
 
 #include "engine/game.h"
 #include "net/net_events.h"
@@ -33,13 +36,30 @@ signals:
     void NetworkStateChanged();
     // Received messages were applied to the game.
     void DataApplied();
+    // What the player is to be told in the status bar: a failed start or a lost peer; an
+    // empty text ends an earlier notice (a peer has connected).
+    void StatusNotice(const QString& text);
 
 protected:
-    bool event(QEvent* event) override;
+    // The user-interface thread's side of the hand-off: handles the oldest waiting notice.
+    void customEvent(QEvent* event) override;
 
 private:
+    // One endpoint notice: a data message, or a connection state for a role.
+    struct Notice {
+        bool is_state = false;
+        int first = 0;   // data: the message; state: connected
+        int second = 0;  // state: role
+    };
+
     void PostData(int message) override;
     void PostNetworkState(int connected, int role) override;
+    void Post(const Notice& notice);
+    // Passes on the session's news for the status bar, if there is any.
+    void EmitStatusNotice();
 
+    // Before the session, so that they outlive its endpoint threads.
+    std::mutex notices_lock_;  // guards notices_
+    std::deque<Notice> notices_;
     std::unique_ptr<NetSession> session_;
 };

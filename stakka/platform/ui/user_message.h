@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QObject>
 
-// A window message without parameters (such as 1123, 1124 and 1125) as a Qt event. Posting is
+// A window message without parameters (such as 1123) as a Qt event. Posting is
 // safe from any thread; the event is handled on the receiver's thread.
 class UserMessageEvent final : public QEvent {
 public:

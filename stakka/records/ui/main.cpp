@@ -1,7 +1,10 @@
 // stakka: velmor Duofall32, a falling-block game for one or two players or two computers.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <csignal>
 
+#include "platform/folders/data_folder.h"
 #include "platform/store/qt_settings_store.h"
 #include "platform/ui/shell.h"
 #include "records/ui/command_line.h"
@@ -17,11 +20,18 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Velmor Software"));
     QApplication::setApplicationName(QStringLiteral("stakka"));
     QApplication::setWindowIcon(ApplicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.velmorsoftware.stakka"));
+    const std::filesystem::path data = FindDataFolder(
+        QFile::encodeName(QApplication::applicationDirPath()).toStdString(), InstalledDataFolder());
     QtSettingsStore store;
     DesktopShell shell;
     int result = 0;
     {
         CMainFrame frame(&store, shell);
+        if (!data.empty()) {
+            frame.View()->SetWorkingDirectory(
+                QDir::toNativeSeparators(QFile::decodeName(data.c_str())) + QDir::separator());
+        }
         frame.View()->OnInitialUpdate();
         frame.show();
         frame.View()->Repaint(false);

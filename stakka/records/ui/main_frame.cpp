@@ -12,7 +12,6 @@
 
 #include "engine/view/command_ids.h"
 #include "engine/view/menu_resource.h"
-#include "platform/ui/user_message.h"
 #include "records/ui/about_box.h"
 #include "records/ui/app_info.h"
 
@@ -77,6 +76,7 @@ CMainFrame::CMainFrame(SettingsStore* store, Shell& shell, QWidget* parent)
     CreateStatusBar();
     CreateAccelerators();
     connect(view_, &CStakkaView::CommandStatesChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(view_, &CStakkaView::StatusNotice, this, &CMainFrame::ShowStatusNotice);
     view_->setFocus();
     UpdateCommandStates();
 }
@@ -240,30 +240,15 @@ void CMainFrame::OnMinimisePause() {
     showMinimized();
 }
 
+void CMainFrame::ShowStatusNotice(const QString& text) {
+    // In the place of "Ready" rather than as a passing message: a status tip covers it only
+    // while the pointer is on a menu item or button, and the player may look only later.
+    ready_->setText(text.isEmpty() ? QStringLiteral("Ready") : text);
+}
+
 void CMainFrame::OnAbout() {
     AboutBox about(view_->WorkingDirectory(), shell_, this);
     about.exec();
-}
-
-void CMainFrame::OnServerData() {
-    view_->NetPlay().OnData(WM_NET_SERVER_DATA);
-}
-
-void CMainFrame::OnClientData() {
-    view_->NetPlay().OnData(WM_NET_CLIENT_DATA);
-}
-
-bool CMainFrame::event(QEvent* event) {
-    switch (UserMessageOf(event)) {
-        case kMsgNetServerData:
-            OnServerData();
-            return true;
-        case kMsgNetClientData:
-            OnClientData();
-            return true;
-        default:
-            return QMainWindow::event(event);
-    }
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {

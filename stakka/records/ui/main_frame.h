@@ -15,7 +15,7 @@ class QAction;
 QIcon ApplicationIcon();
 
 // The main window: fixed size, menu bar, tool bar, one-pane status bar, the playfield view,
-// the frame-level commands and the network messages. The store and shell are borrowed.
+// and the frame-level commands. The store and shell are borrowed.
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
 
@@ -34,12 +34,10 @@ public:
     // Shift+Up: restores a minimised window, otherwise pauses (telling the peer) and minimises.
     void OnMinimisePause();
     void OnAbout();
-    // Network play: the server and client endpoints have received bytes.
-    void OnServerData();
-    void OnClientData();
+    // A network notice in the status bar in place of "Ready"; an empty text brings it back.
+    void ShowStatusNotice(const QString& text);
 
 protected:
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 

@@ -18,20 +18,16 @@ public:
     void SendPenaltyMessage(int rows) override {
         sent.push_back("penalty " + std::to_string(rows));
     }
-    void SendStatsMessage(int score, int rows, int pieces_played, int level, int speed) override {
-        sent.push_back("stats " + std::to_string(score) + " " + std::to_string(rows) + " " +
-                       std::to_string(pieces_played) + " " + std::to_string(level) + " " +
-                       std::to_string(speed));
+    void SendStatsMessage(const BoardStats& stats) override {
+        sent.push_back("stats " + std::to_string(stats.score) + " " + std::to_string(stats.rows) +
+                       " " + std::to_string(stats.pieces) + " " + std::to_string(stats.level) +
+                       " " + std::to_string(stats.speed));
     }
-    void SendSettingsMessage(int paused, int preview, int game_over, int lineup, int ghost,
-                             int penalty, int speedup, int start, int level_mode, int level_reset,
-                             int level_free, int level_rows, int level_start, int penalty_free,
-                             int speed_initial, int speed_final, int speed_pieces) override {
-        sent.push_back("settings start " + std::to_string(start) + " over " +
-                       std::to_string(game_over) + " paused " + std::to_string(paused));
-        settings.push_back({paused, preview, game_over, lineup, ghost, penalty, speedup, start,
-                            level_mode, level_reset, level_free, level_rows, level_start,
-                            penalty_free, speed_initial, speed_final, speed_pieces});
+    void SendSettingsMessage(const SharedSettings& shared) override {
+        sent.push_back("settings start " + std::to_string(shared.start) + " over " +
+                       std::to_string(shared.game_over) + " paused " +
+                       std::to_string(shared.paused));
+        settings.push_back(shared);
     }
 
     std::vector<std::string> sent;
