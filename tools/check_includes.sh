@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Enforces the include rules of docs/ARCHITECTURE.md on every tracked C++ file:
 #   - the game cores (kubrola/game; stakka/engine outside view/, stakka/records outside ui/
-#     and dialogs/) include only the standard library and each other;
+#     and dialogs/) include only the standard library and each other, kubrola's also its
+#     vocabulary (kubrola/vocabulary, plain constants that belong to no layer);
 #   - stakka/net outside ui/ adds POSIX and nothing of Qt, SDL or OpenGL;
 #   - no platform kit (kubrola/platform, stakka/platform) includes a game header;
 #   - nothing crosses between the two games.
@@ -36,6 +37,7 @@ is_std() { [[ "$std_headers" == *[[:space:]]"$1"[[:space:]]* ]]; }
 zone_of() {
     case "$1" in
         kubrola/game/*) echo kubrola-core ;;
+        kubrola/vocabulary/*) echo kubrola-vocabulary ;;
         kubrola/platform/*) echo kubrola-kit ;;
         kubrola/*) echo kubrola ;;
         stakka/engine/view/* | stakka/records/ui/* | stakka/records/dialogs/*) echo stakka ;;
@@ -79,8 +81,12 @@ check_include() {
         kubrola-core)
             if [ "$kind" = angle ]; then
                 is_std "$name" || fail "$where" "the game core includes <$name>"
-            elif [ "$first" != game ]; then
+            elif [ "$first" != game ] && [ "$first" != vocabulary ]; then
                 fail "$where" "the game core includes \"$name\""
+            fi ;;
+        kubrola-vocabulary)
+            if [ "$kind" = quote ] || ! is_std "$name"; then
+                fail "$where" "the vocabulary includes $name: it must stand alone"
             fi ;;
         stakka-core)
             if [ "$kind" = angle ]; then
@@ -96,7 +102,8 @@ check_include() {
                 fail "$where" "the network layer includes \"$name\""
             fi ;;
         kubrola-kit | stakka-kit)
-            if [ "$kind" = quote ] && [ "$first" != platform ]; then
+            if [ "$kind" = quote ] && [ "$first" != platform ] &&
+                ! { [ "$zone" = kubrola-kit ] && [ "$first" = vocabulary ]; }; then
                 fail "$where" "a platform kit includes the game's \"$name\""
             fi ;;
     esac
@@ -115,7 +122,7 @@ while IFS= read -r file; do
         fi
     done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
 done < <(git ls-files -- 'kubrola/*.h' 'kubrola/*.hpp' 'kubrola/*.cpp' \
-    'stakka/*.h' 'stakka/*.hpp' 'stakka/*.cpp')
+    'stakka/*.h' 'stakka/*.hpp' 'stakka/*.cpp' | sort -u)
 
 # The build files say the same: what a target links, it may include.
 build_rule() { # message pattern pathspec...

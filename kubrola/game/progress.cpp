@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "vocabulary/virtual_key_codes.h"
+
 namespace {
 
 constexpr std::uint32_t kSeedTickFactor = 10u;

@@ -5,7 +5,7 @@
 #include "game/audio.h"
 #include "game/game_state.h"
 #include "game/held_keys.h"
-#include "game/screen.h"
+#include "game/screen_id.h"
 
 // Program-start values: seeds the generator with the millisecond tick count times ten and sets
 // both game clocks to now.

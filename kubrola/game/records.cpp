@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "game/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/screens.h"
 
 #include "game/progress.h"
-#include "game/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 

@@ -4,16 +4,10 @@
 
 #include "game/audio.h"
 #include "game/game_state.h"
+#include "game/message_ids.h"
 #include "game/records.h"
-#include "game/screen.h"
+#include "game/screen_id.h"
 #include "game/shell_open.h"
-
-// Window-menu commands the game handles itself.
-inline constexpr int kCommandToggleBackground = 40013;
-inline constexpr int kCommandToggleMusic = 40014;
-inline constexpr int kCommandHelp = 40015;
-// Code of the end-of-track notice for a track that played to its end; other codes are ignored.
-inline constexpr int kMusicTrackCompleted = 1;
 
 inline constexpr int kMenuNewGame = 0;
 inline constexpr int kMenuHighScores = 1;

@@ -5,7 +5,7 @@
 
 #include "game/audio.h"
 #include "game/random.h"
-#include "game/screen.h"
+#include "game/screen_id.h"
 #include "game/wave_file.h"
 
 // What the platform does with sound: effect buffers per slot and one music track at a time.

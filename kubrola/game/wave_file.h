@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Format tag of uncompressed PCM samples, the only kind the game plays.
+inline constexpr int kWaveFormatPcm = 1;
+
 // A sound effect as read from a RIFF "WAVE" file: its format chunk and its sample bytes.
 struct WaveData {
     int formatTag = 0;

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "game/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 

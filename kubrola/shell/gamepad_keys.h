@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/screen.h"
+#include "game/screen_id.h"
 #include "platform/gamepad/pad_keys.h"
 
 // The keys a pad stands for on a screen. D-pad and left stick are the arrow keys, B is Space

@@ -62,6 +62,13 @@ KubrolaApplication::KubrolaApplication(RenderBackend backend, DeviceMaker device
     creationClientSize_ =
         QSize(desktop.width() - kDesktopMarginWidth, desktop.height() - kDesktopMarginHeight);
     showCursorWhenFullscreen_ = true;
+    windowMenu_ = {
+        {QStringLiteral("&Options"),
+         {{QStringLiteral("Change video mode..."), kCmdChangeDevice},
+          {QStringLiteral("Dynamic/static background"), kCommandToggleBackground},
+          {QStringLiteral("Music on/off"), kCommandToggleMusic}}},
+        {QStringLiteral("&Help"), kCommandHelp},
+    };
     audio_ = audio(screenState_.screen, records_.options.musicOn, game_.random, [this](int code) {
         postMessage({MessageKind::MusicNotify, code});
     });
@@ -116,7 +123,7 @@ AppResult KubrolaApplication::FrameMove() {
     // Pads first, so this frame's tick sees the keys they hold.
     gamepads_.setKeyTable(padKeysFor(screenState_.screen));
     gamepads_.poll();
-    tick(game_, screenState_.screen, frameTime(), framesPerSecond(), heldKeys(), audio_->audio());
+    tick(game_, screenState_.screen, frameTime(), framesPerSecond(), heldKeys_, audio_->audio());
     return kAppOk;
 }
 
@@ -145,10 +152,7 @@ long KubrolaApplication::MsgProc(const WindowMessage& message) {
             screens_->onContextMenu();
             return 0;  // handled here: no pop-up menu
         case MessageKind::Command:
-            if (message.param == kCommandToggleBackground || message.param == kCommandToggleMusic ||
-                message.param == kCommandHelp) {
-                screens_->onCommand(message.param);
-            }
+            screens_->onCommand(message.param);  // ignores the kit's own commands
             break;
         case MessageKind::KeyDown:
             screens_->onKeyDown(message.param, frameTime());

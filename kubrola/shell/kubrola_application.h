@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/game_state.h"
+#include "game/held_keys.h"
 #include "game/records.h"
 #include "game/screens.h"
 #include "platform/app/game_application.h"
@@ -34,12 +35,12 @@ using AudioMaker = std::function<std::unique_ptr<GameAudio>(
 
 // kubrola's application: the one game state, screens, records, sound and scene, plugged into
 // the kit's hooks. Pictures, models, sounds and the help page are read from the working
-// directory; the records from and to `folders`. `realTime`, when given, replaces the system
-// clock as the source of real time, so tests can drive the application clock.
+// directory; the records from and to `folders`.
 class KubrolaApplication : public GameApplication {
     Q_OBJECT
 
 public:
+    // `realTime` drives the application clock; the system's steady clock when empty.
     explicit KubrolaApplication(RenderBackend backend = RenderBackend::OpenGL,
                                 DeviceMaker devices = glDeviceMaker(),
                                 AudioMaker audio = createGameAudio, RecordFolders folders = {},
@@ -81,11 +82,21 @@ private:
     class PadKeys final : public PadKeySink {
     public:
         explicit PadKeys(GameApplication& app) : app_(app) {}
-        void padKeyDown(int virtualKey) override { app_.keyDown(virtualKey); }
-        void padKeyUp(int virtualKey) override { app_.keyUp(virtualKey); }
+        void padKeyDown(int virtualKey) override { app_.pressKey(virtualKey); }
+        void padKeyUp(int virtualKey) override { app_.releaseKey(virtualKey); }
 
     private:
         GameApplication& app_;
+    };
+
+    // The rules read held keys through their own interface; the kit's keyboard answers.
+    class KeyboardHeldKeys final : public HeldKeys {
+    public:
+        explicit KeyboardHeldKeys(const KeyboardState& keyboard) : keyboard_(keyboard) {}
+        bool isKeyDown(int virtualKey) const override { return keyboard_.isKeyDown(virtualKey); }
+
+    private:
+        const KeyboardState& keyboard_;
     };
 
     DeviceMaker devices_;
@@ -96,6 +107,7 @@ private:
     RecordFiles files_;
     DesktopOpener opener_;
     CloseRequest closeRequest_{*this};
+    KeyboardHeldKeys heldKeys_{keyboard()};
     PadKeys padKeys_{*this};
     SdlGamepads gamepads_{padKeys_};
     std::unique_ptr<GameAudio> audio_;

@@ -12,11 +12,9 @@ endif()
 if(GAMES_WITH_UI)
   games_add_benchmark(device_bench SOURCES device_bench.cpp LIBS kubrola_device_gl)
 endif()
-if(GAMES_WITH_UI AND TARGET kubrola_game)
-  # The cube drawing is compiled in directly so its tests need nothing else of the shell.
+if(TARGET kubrola_cell_animations)
   games_add_test(cell_animations_test
-    SOURCES cell_animations_test.cpp ${PROJECT_SOURCE_DIR}/kubrola/shell/cell_animations.cpp
-    LIBS kubrola_device_recording kubrola_game)
+    SOURCES cell_animations_test.cpp LIBS kubrola_cell_animations kubrola_device_recording)
 endif()
 if(TEST mesh_file_test)
   set_property(TEST mesh_file_test APPEND PROPERTY ENVIRONMENT

@@ -5,18 +5,17 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 
 namespace {
 
 QList<AdapterInfo> twoAdapters() {
-    AdapterInfo hardware{QStringLiteral("Screen A"),
-                         {QStringLiteral("Hardware: GPU"), QStringLiteral("Software rasterizer")},
-                         true,
-                         {DisplayMode{QSize(1280, 1024), 32}, DisplayMode{QSize(800, 600), 16}}};
-    AdapterInfo software{
-        QStringLiteral("Screen B"), {QStringLiteral("Software rasterizer")}, false, {}};
-    return {hardware, software};
+    AdapterInfo withModes{QStringLiteral("Screen A"),
+                          {QStringLiteral("Hardware: GPU")},
+                          {DisplayMode{QSize(1280, 1024), 32}, DisplayMode{QSize(800, 600), 16}}};
+    AdapterInfo withoutModes{QStringLiteral("Screen B"), {QStringLiteral("Hardware: GPU")}, {}};
+    return {withModes, withoutModes};
 }
 
 TEST(DeviceDialog, ModesReadWidthHeightAndBitsWithDeepFormatsAsThirtyTwo) {
@@ -45,18 +44,26 @@ TEST(DeviceDialog, OffersTheAdaptersDevicesAndModesUnderTheirCaptions) {
     EXPECT_EQ(boxes,
               (QStringList{QStringLiteral("Rendering device"), QStringLiteral("Rendering mode")}));
     EXPECT_EQ(adapters->count(), 2);
-    EXPECT_EQ(devices->count(), 2);
+    EXPECT_EQ(devices->count(), 1);
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("rendererNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("The renderer is chosen when the game starts."));
     EXPECT_EQ(modes->itemText(0), QStringLiteral("1280 x 1024 x 32"));
     EXPECT_EQ(modes->itemText(1), QStringLiteral("800 x 600 x 16"));
     EXPECT_TRUE(windowed->isChecked());
 
     fullscreen->setChecked(true);
     modes->setCurrentIndex(1);
-    devices->setCurrentIndex(1);
     const DeviceChoice chosen = dialog.choice();
     EXPECT_FALSE(chosen.windowed);
-    EXPECT_TRUE(chosen.software);
     EXPECT_EQ(chosen.fullscreenSize, QSize(800, 600));
+}
+
+TEST(DeviceDialog, TheDeviceListNamesTheRendererInUseAsHardwareOrSoftware) {
+    const QString hardware = QStringLiteral("Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)");
+    const QString software = QStringLiteral("llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_EQ(enumerateAdapters(hardware).value(0).devices, QStringList{"Hardware: " + hardware});
+    EXPECT_EQ(enumerateAdapters(software).value(0).devices, QStringList{"Software: " + software});
 }
 
 TEST(DeviceDialog, AnAdapterWithoutModesCanOnlyRenderInAWindow) {
@@ -68,7 +75,6 @@ TEST(DeviceDialog, AnAdapterWithoutModesCanOnlyRenderInAWindow) {
     const DeviceChoice chosen = dialog.choice();
     EXPECT_EQ(chosen.screenIndex, 1);
     EXPECT_TRUE(chosen.windowed);
-    EXPECT_TRUE(chosen.software);
     EXPECT_FALSE(dialog.findChild<QRadioButton*>(QStringLiteral("control1018"))->isEnabled());
 }
 

@@ -9,8 +9,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
-#include <QtWidgets/QRadioButton>
 #include <string>
 #include <vector>
 
@@ -102,12 +102,21 @@ TEST(GameApplicationGl, ResizingResetsTheDeviceToTheNewSize) {
     EXPECT_EQ(app.restoredSize.width(), 320);
 }
 
-TEST(GameApplicationGl, ChoosingTheSoftwareDeviceRebuildsTheDeviceWithTheClockStopped) {
+// The OpenGL driver picks its renderer once per process, so the dialog names the one in use
+// and says so, instead of offering a switch that would change nothing.
+TEST(GameApplicationGl, TheDeviceDialogNamesTheRendererInUseWithTheClockStopped) {
     ClearingApplication app;
     ASSERT_EQ(app.Create(), kAppOk);
     ASSERT_TRUE(spinUntil([&] { return app.frames > 1; }));
+    const auto* rendererName = app.glContext()->functions()->glGetString(GL_RENDERER);
+    ASSERT_NE(rendererName, nullptr);
+    const QString renderer = QString::fromLatin1(reinterpret_cast<const char*>(rendererName));
+    const QByteArray softwareSwitch = qgetenv("LIBGL_ALWAYS_SOFTWARE");
+    QOpenGLContext* context = app.glContext();
     app.hooks.clear();
     QString caption;
+    QStringList devices;
+    QString note;
     QElapsedTimer open;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -122,9 +131,11 @@ TEST(GameApplicationGl, ChoosingTheSoftwareDeviceRebuildsTheDeviceWithTheClockSt
             return;  // the dialog stays open a while, with the clock stopped
         }
         caption = dialog->windowTitle();
-        auto* devices = dialog->findChild<QComboBox*>(QStringLiteral("control1000"));
-        devices->setCurrentIndex(devices->count() - 1);  // the software rasterizer
-        dialog->findChild<QRadioButton*>(QStringLiteral("control1016"))->setChecked(true);
+        auto* list = dialog->findChild<QComboBox*>(QStringLiteral("control1000"));
+        for (int i = 0; i < list->count(); ++i) {
+            devices << list->itemText(i);
+        }
+        note = dialog->findChild<QLabel*>(QStringLiteral("rendererNote"))->text();
         dialog->accept();
     });
     answer.start(5);
@@ -135,10 +146,14 @@ TEST(GameApplicationGl, ChoosingTheSoftwareDeviceRebuildsTheDeviceWithTheClockSt
     const double appSeconds = app.appTime() - before;
     EXPECT_LT(appSeconds, real.elapsed() / 1000.0 - 0.1);
     EXPECT_EQ(caption, QStringLiteral("Select Device"));
-    EXPECT_EQ(app.hooks, (std::vector<std::string>{"InvalidateDeviceObjects", "DeleteDeviceObjects",
-                                                   "InitDeviceObjects", "RestoreDeviceObjects"}));
+    ASSERT_EQ(devices.size(), 1);
+    EXPECT_TRUE(devices[0].endsWith(renderer)) << devices[0].toStdString();
+    EXPECT_EQ(note, QStringLiteral("The renderer is chosen when the game starts."));
+    // The same device goes on: nothing rebuilt, and the driver is not told otherwise.
+    EXPECT_TRUE(app.hooks.empty());
+    EXPECT_EQ(app.glContext(), context);
+    EXPECT_EQ(qgetenv("LIBGL_ALWAYS_SOFTWARE"), softwareSwitch);
     EXPECT_TRUE(app.ready());
-    EXPECT_TRUE(app.windowVisible());
     const int frames = app.frames;
     EXPECT_TRUE(spinUntil([&] { return app.frames > frames + 1; }));
 }

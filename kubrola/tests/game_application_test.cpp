@@ -2,18 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QRadioButton>
+
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "doubles/menu_outline.h"
 
 namespace {
 
@@ -30,13 +41,23 @@ public:
         : GameApplication(RenderBackend::Offscreen, [&realTime] { return realTime; }) {
         windowTitle_ = QStringLiteral("Probe");
         creationClientSize_ = QSize(320, 200);
+        windowMenu_ = {{QStringLiteral("&Mode"),
+                        {{QStringLiteral("Device..."), kCmdChangeDevice},
+                         {QStringLiteral("Probe"), kProbeCommand}}},
+                       {QStringLiteral("&Go"), kGoCommand}};
     }
+
+    static constexpr int kProbeCommand = 50001;
+    static constexpr int kGoCommand = 50002;
 
     std::vector<std::string> hooks;
     std::vector<Box> boxes;
     std::vector<WindowMessage> messages;
-    int initFailures = 0;  // this many InitDeviceObjects calls fail
+    std::vector<bool> leftHeldInFrames;   // Left as each frame read it
+    int initFailures = 0;                 // this many InitDeviceObjects calls fail
+    std::function<void()> whileBoxShows;  // what happens while a failure box is open
     bool failRender = false;
+    bool failRestore = false;
 
     long MsgProc(const WindowMessage& message) override {
         messages.push_back(message);
@@ -73,8 +94,14 @@ protected:
         showMainWindowRestored();
         return kAppOk;
     }
-    AppResult RestoreDeviceObjects() override { return log("RestoreDeviceObjects"); }
-    AppResult FrameMove() override { return log("FrameMove"); }
+    AppResult RestoreDeviceObjects() override {
+        log("RestoreDeviceObjects");
+        return failRestore ? kAppFail : kAppOk;
+    }
+    AppResult FrameMove() override {
+        leftHeldInFrames.push_back(keyboard().isKeyDown(0x25));
+        return log("FrameMove");
+    }
     AppResult Render() override {
         log("Render");
         return failRender ? kAppFail : kAppOk;
@@ -85,6 +112,9 @@ protected:
     void deviceReleasing() override { log("deviceReleasing"); }
     void showFailureBox(AppResult result, FailureBox kind) override {
         boxes.push_back({result, kind});
+        if (whileBoxShows) {
+            whileBoxShows();
+        }
     }
 
 private:
@@ -123,7 +153,8 @@ TEST_F(GameApplicationTest, FailingObjectsWarnThenErrorAndTheWindowNeverShows) {
               (std::vector<Box>{{kAppFail, FailureBox::Warning}, {kAppFail, FailureBox::Error}}));
     EXPECT_FALSE(app.windowVisible());
     EXPECT_EQ(app.hooks.back(), "FinalCleanup");
-    EXPECT_EQ(app.Run(), 0);
+    // A start that failed is no success for whoever started the program.
+    EXPECT_EQ(app.Run(), EXIT_FAILURE);
 }
 
 TEST_F(GameApplicationTest, FailingHardwareDeviceGoesOnWithTheSoftwareOne) {
@@ -135,6 +166,24 @@ TEST_F(GameApplicationTest, FailingHardwareDeviceGoesOnWithTheSoftwareOne) {
                                 "InvalidateDeviceObjects", "DeleteDeviceObjects", "deviceReleasing",
                                 "deviceCreated", "InitDeviceObjects", "RestoreDeviceObjects"}));
     EXPECT_TRUE(app.windowVisible());
+}
+
+TEST_F(GameApplicationTest, TerminationWhileTheStartWarningShowsEndsWithoutTheSecondDevice) {
+    app.initFailures = 1;
+    app.whileBoxShows = [] {
+        // The box runs an event loop of its own, which sees the signal.
+        ::raise(SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    };
+    EXPECT_TRUE(appFailed(app.Create()));
+    EXPECT_EQ(app.hooks, (Hooks{"OneTimeSceneInit", "deviceCreated", "InitDeviceObjects",
+                                "InvalidateDeviceObjects", "DeleteDeviceObjects", "deviceReleasing",
+                                "FinalCleanup"}));
+    EXPECT_EQ(app.boxes.size(), 1u);
+    EXPECT_FALSE(app.windowVisible());
+    EXPECT_EQ(app.Run(), EXIT_SUCCESS) << "a close, not a failed start";
 }
 
 TEST_F(GameApplicationTest, FrameMovesThenRendersAndSkipsWhenNoTimePassed) {
@@ -207,6 +256,30 @@ TEST_F(GameApplicationTest, FailingFrameClosesTheWindowWithoutABox) {
     EXPECT_EQ(app.hooks.back(), "FinalCleanup");
 }
 
+TEST_F(GameApplicationTest, AClosedWindowEndsTheRunWithExitCodeZero) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    app.requestClose();
+    EXPECT_EQ(app.Run(), EXIT_SUCCESS);
+}
+
+TEST_F(GameApplicationTest, AFailureThatEndsTheRunGivesAFailureExitCode) {
+    for (const bool withBox : {true, false}) {
+        double clock = 10.0;
+        ProbeApplication failing(clock);
+        ASSERT_EQ(failing.Create(), kAppOk);
+        if (withBox) {
+            failing.failRestore = true;  // the next reset fails: error box, then the end
+            failing.MsgProc({MessageKind::Resized});
+        } else {
+            failing.failRender = true;  // a failing frame ends the program without a box
+        }
+        clock += 0.1;
+        failing.frame();
+        EXPECT_EQ(failing.Run(), EXIT_FAILURE) << "with box " << withBox;
+        EXPECT_EQ(failing.boxes.size(), withBox ? 1u : 0u);
+    }
+}
+
 TEST_F(GameApplicationTest, CloseReleasesDeviceObjectsThenCleansUpOnce) {
     ASSERT_EQ(app.Create(), kAppOk);
     app.hooks.clear();
@@ -227,34 +300,24 @@ TEST_F(GameApplicationTest, WindowHasTheTitleMenuAndClientSize) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    const QList<QAction*> bar = window->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 2);
-    EXPECT_EQ(bar[0]->text(), QStringLiteral("&Options"));
-    EXPECT_EQ(bar[1]->text(), QStringLiteral("&Help"));
-    EXPECT_EQ(bar[1]->data().toInt(), kCommandHelp);
-    const QList<QAction*> options = bar[0]->menu()->actions();
-    ASSERT_EQ(options.size(), 3);
-    const std::pair<const char*, int> expected[] = {
-        {"Change video mode...", kCmdChangeDevice},
-        {"Dynamic/static background", kCommandToggleBackground},
-        {"Music on/off", kCommandToggleMusic}};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(options[i]->text(), QString::fromLatin1(expected[i].first));
-        EXPECT_EQ(options[i]->data().toInt(), expected[i].second);
-    }
-    bar[1]->trigger();
-    EXPECT_TRUE(app.sawCommand(kCommandHelp));
+    // The menu is the game's, as it gave it.
+    EXPECT_EQ(menuOutline(*window->menuBar()),
+              QStringLiteral("&Mode{Device...=40002;Probe=50001}|&Go=50002"));
+    window->menuBar()->actions()[1]->trigger();
+    window->menuBar()->actions()[0]->menu()->actions()[1]->trigger();
+    EXPECT_TRUE(app.sawCommand(ProbeApplication::kGoCommand));
+    EXPECT_TRUE(app.sawCommand(ProbeApplication::kProbeCommand));
 }
 
-TEST_F(GameApplicationTest, OpeningTheOptionsMenuStopsTheClockUntilItCloses) {
+TEST_F(GameApplicationTest, OpeningAPopupMenuStopsTheClockUntilItCloses) {
     ASSERT_EQ(app.Create(), kAppOk);
-    QMenu* options = app.mainWindow()->menuBar()->actions()[0]->menu();
+    QMenu* popup = app.mainWindow()->menuBar()->actions()[0]->menu();
     real += 1.0;
-    options->popup(QPoint(0, 0));
+    popup->popup(QPoint(0, 0));
     real += 4.0;
     EXPECT_FALSE(app.ready());
     EXPECT_DOUBLE_EQ(app.appTime(), 1.0);
-    options->hide();
+    popup->hide();
     EXPECT_TRUE(app.ready());
     real += 1.0;
     EXPECT_DOUBLE_EQ(app.appTime(), 2.0);
@@ -264,16 +327,40 @@ TEST_F(GameApplicationTest, KeysBecomeKeyMessagesAndHeldKeys) {
     ASSERT_EQ(app.Create(), kAppOk);
     sendKey(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     EXPECT_TRUE(app.sawKeyDown(0x25));
-    EXPECT_TRUE(app.heldKeys().isKeyDown(0x25));
+    EXPECT_TRUE(app.keyboard().isKeyDown(0x25));
+    real += 0.02;
+    ASSERT_TRUE(app.frame());  // the press has been read
     // X11 auto-repeat sends a release before each repeated press: the key stays held.
     sendKey(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, true);
-    EXPECT_TRUE(app.heldKeys().isKeyDown(0x25));
+    EXPECT_TRUE(app.keyboard().isKeyDown(0x25));
     sendKey(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
-    EXPECT_FALSE(app.heldKeys().isKeyDown(0x25));
+    EXPECT_FALSE(app.keyboard().isKeyDown(0x25));
     // Keys that arrive at the top-level window, wherever its focus sits, count the same.
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QCoreApplication::sendEvent(app.mainWindow()->windowHandle(), &space);
     EXPECT_TRUE(app.sawKeyDown(0x20));
+}
+
+TEST_F(GameApplicationTest, ATapBetweenFramesReadsAsHeldInTheNextFrameMadeOnly) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    sendKey(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    sendKey(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    EXPECT_FALSE(app.frame()) << "no time has passed: no frame, and the tap waits";
+    real += 0.02;
+    EXPECT_TRUE(app.frame());
+    real += 0.02;
+    EXPECT_TRUE(app.frame());
+    // A held key reads as held until the frame after its release.
+    app.pressKey(0x25);
+    real += 0.02;
+    app.frame();
+    real += 0.02;
+    app.frame();
+    app.releaseKey(0x25);
+    real += 0.02;
+    app.frame();
+    EXPECT_EQ(app.leftHeldInFrames, (std::vector<bool>{true, false, true, true, false}));
+    EXPECT_TRUE(app.sawKeyDown(0x25));
 }
 
 TEST_F(GameApplicationTest, FocusLossReleasesEveryHeldKey) {
@@ -282,8 +369,8 @@ TEST_F(GameApplicationTest, FocusLossReleasesEveryHeldKey) {
     sendKey(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     app.postMessage({MessageKind::FocusLost});
     QCoreApplication::processEvents();
-    EXPECT_FALSE(app.heldKeys().isKeyDown(0x28));
-    EXPECT_FALSE(app.heldKeys().isKeyDown(0x27));
+    EXPECT_FALSE(app.keyboard().isKeyDown(0x28));
+    EXPECT_FALSE(app.keyboard().isKeyDown(0x27));
 }
 
 TEST_F(GameApplicationTest, AltEnterIsTheFullscreenCommandAndNoKeyMessage) {
@@ -320,6 +407,98 @@ TEST_F(GameApplicationTest, WindowKeepsItsSizeWhenShownAgainAfterAFullscreenRoun
     app.mainWindow()->setGeometry(30, 40, 500, 400);
     app.showAgain();
     EXPECT_EQ(app.mainWindow()->geometry(), QRect(30, 40, 500, 400));
+}
+
+// Earlier tests closed applications, whose quit request would end the loops of boxes and
+// dialogs at once; one round of the main loop clears it.
+void clearPendingQuit() {
+    // exit, not quit: quit would close every window first.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+// Answers the "Select Device" dialog, once it is open, with the windowed or fullscreen mode.
+void answerDeviceDialog(bool fullscreen) {
+    auto* answer = new QTimer;
+    QObject::connect(answer, &QTimer::timeout, [answer, fullscreen] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        const char* button = fullscreen ? "control1018" : "control1016";
+        dialog->findChild<QRadioButton*>(QString::fromLatin1(button))->setChecked(true);
+        dialog->accept();
+        answer->deleteLater();
+    });
+    answer->start(5);
+}
+
+TEST_F(GameApplicationTest, AnotherAdapterChosenInTheDialogRebuildsTheDeviceWithTheClockStopped) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_GE(screens.size(), 2) << "the test runs on two offscreen screens";
+    ASSERT_EQ(app.Create(), kAppOk);
+    const QRect windowed = app.mainWindow()->geometry();
+    clearPendingQuit();
+    app.hooks.clear();
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [this] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        real += 5.0;  // the dialog stays open a while
+        dialog->findChild<QComboBox*>(QStringLiteral("control1002"))->setCurrentIndex(1);
+        dialog->findChild<QRadioButton*>(QStringLiteral("control1018"))->setChecked(true);
+        dialog->accept();
+    });
+    answer.start(5);
+    const double before = app.appTime();
+    app.MsgProc({MessageKind::Command, kCmdChangeDevice});
+    EXPECT_DOUBLE_EQ(app.appTime(), before);
+    EXPECT_EQ(app.hooks, (Hooks{"InvalidateDeviceObjects", "DeleteDeviceObjects", "deviceReleasing",
+                                "deviceCreated", "InitDeviceObjects", "RestoreDeviceObjects"}));
+    EXPECT_TRUE(app.ready());
+    EXPECT_EQ(app.mainWindow()->geometry(), screens[1]->geometry());
+    app.MsgProc({MessageKind::Command, kCmdToggleFullscreen});
+    EXPECT_EQ(app.mainWindow()->geometry(), windowed);
+}
+
+enum class ModeSwitch { AltEnter, Dialog };
+
+TEST_F(GameApplicationTest, BothWaysBackFromFullscreenRestoreTheWindowedPlaceAndSize) {
+    struct Case {
+        ModeSwitch into;
+        ModeSwitch back;
+    };
+    const Case cases[] = {{ModeSwitch::AltEnter, ModeSwitch::AltEnter},
+                          {ModeSwitch::AltEnter, ModeSwitch::Dialog},
+                          {ModeSwitch::Dialog, ModeSwitch::AltEnter},
+                          {ModeSwitch::Dialog, ModeSwitch::Dialog}};
+    clearPendingQuit();
+    for (const Case& c : cases) {
+        double clock = 10.0;
+        ProbeApplication probe(clock);
+        ASSERT_EQ(probe.Create(), kAppOk);
+        const QRect windowed(40, 50, 400, 330);
+        probe.mainWindow()->setGeometry(windowed);
+        auto switchMode = [&probe](ModeSwitch how, bool toFullscreen) {
+            if (how == ModeSwitch::AltEnter) {
+                probe.MsgProc({MessageKind::Command, kCmdToggleFullscreen});
+            } else {
+                answerDeviceDialog(toFullscreen);
+                probe.MsgProc({MessageKind::Command, kCmdChangeDevice});
+            }
+        };
+        const std::string name =
+            "into by " + std::to_string(int(c.into)) + ", back by " + std::to_string(int(c.back));
+        switchMode(c.into, true);
+        ASSERT_TRUE(probe.fullscreen()) << name;
+        EXPECT_EQ(probe.mainWindow()->geometry(), probe.mainWindow()->screen()->geometry()) << name;
+        switchMode(c.back, false);
+        ASSERT_FALSE(probe.fullscreen()) << name;
+        EXPECT_EQ(probe.mainWindow()->geometry(), windowed) << name;
+        EXPECT_TRUE(probe.mainWindow()->menuBar()->isVisible()) << name;
+    }
 }
 
 TEST(FailureBoxes, EachFailureReadsItsMessage) {
@@ -389,10 +568,7 @@ TEST(FailureBoxes, FailingObjectsShowTheWarningThenTheErrorCaptionedWithTheTitle
         }
     });
     answer.start(5);
-    // Earlier tests closed applications, whose quit request would end the boxes' loops at
-    // once; one round of the main loop clears it.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
+    clearPendingQuit();
     UnloadableApplication app;
     EXPECT_TRUE(appFailed(app.Create()));
     const QString message = QString::fromLatin1(failureMessage(kAppFail));

@@ -9,10 +9,10 @@
 #include "doubles/recording_audio.h"
 #include "doubles/temp_folder.h"
 #include "doubles/virtual_pad.h"
-#include "game/virtual_keys.h"
 #include "platform/device/recording_device.h"
 #include "shell/gamepad_keys.h"
 #include "shell/kubrola_application.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 
@@ -156,12 +156,12 @@ TEST_F(GamepadPlayTest, AHeldStickFallsFastAndUnpluggingThePadLetsTheKeyGo) {
     ASSERT_EQ(screen(), Screen::Playing);
     pad.setAxis(SDL_CONTROLLER_AXIS_LEFTY, 30000);
     app.frame();
-    EXPECT_TRUE(app.heldKeys().isKeyDown(kVkDown));
+    EXPECT_TRUE(app.keyboard().isKeyDown(kVkDown));
     app.frame();
     EXPECT_EQ(app.game().fallSpeed, 35.0f);
     pad.unplug();
     app.frame();
-    EXPECT_FALSE(app.heldKeys().isKeyDown(kVkDown));
+    EXPECT_FALSE(app.keyboard().isKeyDown(kVkDown));
     EXPECT_EQ(app.game().fallSpeed, 1.0f);
 }
 

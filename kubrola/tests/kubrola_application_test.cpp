@@ -2,23 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "doubles/menu_outline.h"
 #include "doubles/recording_audio.h"
 #include "doubles/temp_folder.h"
 #include "platform/device/recording_device.h"
@@ -49,22 +55,25 @@ class TestApplication : public KubrolaApplication {
 public:
     TestApplication(const std::filesystem::path& folder, std::set<std::string> missing,
                     int& musicCloses)
-        : KubrolaApplication(
-              RenderBackend::Offscreen,
-              DeviceMaker{[missing](QSize size) -> std::unique_ptr<Device> {
-                              auto device =
-                                  std::make_unique<RecordingDevice>(size.width(), size.height());
-                              device->missingFiles = missing;
-                              return device;
-                          },
-                          [](Device& device, QSize size) {
-                              static_cast<RecordingDevice&>(device).setViewport(size.width(),
-                                                                                size.height());
-                          }},
+        : TestApplication(
+              folder, std::move(missing),
               [&musicCloses](const Screen&, const int&, Random&, std::function<void(int)>) {
                   return std::make_unique<RecordingGameAudio>(musicCloses);
-              },
-              folder) {}
+              }) {}
+    TestApplication(const std::filesystem::path& folder, std::set<std::string> missing,
+                    AudioMaker audio, AppClock::TimeSource realTime = {})
+        : KubrolaApplication(RenderBackend::Offscreen,
+                             DeviceMaker{[missing](QSize size) -> std::unique_ptr<Device> {
+                                             auto device = std::make_unique<RecordingDevice>(
+                                                 size.width(), size.height());
+                                             device->missingFiles = missing;
+                                             return device;
+                                         },
+                                         [](Device& device, QSize size) {
+                                             static_cast<RecordingDevice&>(device).setViewport(
+                                                 size.width(), size.height());
+                                         }},
+                             std::move(audio), folder, std::move(realTime)) {}
 
     std::vector<Box> boxes;
     RecordingAudio& sounds() { return static_cast<RecordingGameAudio&>(gameAudio()).sounds; }
@@ -73,6 +82,23 @@ protected:
     void showFailureBox(AppResult result, FailureBox kind) override {
         boxes.push_back({result, kind});
     }
+};
+
+// The real sound (SDL with its device open), counting the music closes of the clean-up.
+class CountedRealAudio final : public GameAudio {
+public:
+    CountedRealAudio(std::unique_ptr<GameAudio> real, int& closes)
+        : real_(std::move(real)), closes_(closes) {}
+    Audio& audio() override { return real_->audio(); }
+    void initSound() override { real_->initSound(); }
+    void closeMusic() override {
+        ++closes_;
+        real_->closeMusic();
+    }
+
+private:
+    std::unique_ptr<GameAudio> real_;
+    int& closes_;
 };
 
 // Stands in for the desktop's program for local files, collecting what it is asked to open.
@@ -115,6 +141,9 @@ TEST_F(KubrolaApplicationTest, StartsWithTheTitleTheDesktopSizeAndTheRecordsRead
     ASSERT_EQ(app->Create(), kAppOk);
     EXPECT_TRUE(app->windowVisible());
     EXPECT_EQ(app->mainWindow()->windowTitle(), QStringLiteral("2001 Kubrola"));
+    EXPECT_EQ(menuOutline(*app->mainWindow()->menuBar()),
+              QStringLiteral("&Options{Change video mode...=40002;Dynamic/static background=40013;"
+                             "Music on/off=40014}|&Help=40015"));
     const QSize desktop = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_EQ(app->mainWindow()->centralWidget()->size(), desktop - QSize(10, 65));
     EXPECT_EQ(app->records().scores.scoreTables[0][0].nameText(), "ANNA");
@@ -133,6 +162,7 @@ TEST_F(KubrolaApplicationTest, MissingAssetWarnsThenErrorsAndTheWindowNeverShows
     EXPECT_STREQ(failureMessage(app->boxes[0].result), failureMessage(kAppFail));
     EXPECT_FALSE(app->windowVisible());
     EXPECT_EQ(musicCloses, 1);
+    EXPECT_EQ(app->Run(), EXIT_FAILURE);
 }
 
 TEST_F(KubrolaApplicationTest, KeysAndMenuCommandsReachTheScreens) {
@@ -240,6 +270,34 @@ TEST_F(KubrolaApplicationTest, StartUpRemovesTheTemporariesOfKilledSaves) {
     EXPECT_EQ(folder.listing(), "options.dat");
 }
 
+// A logout, `systemctl stop` or Ctrl+C closes the game as its close box does, with the sound
+// device open, and the files are left as a close leaves them.
+TEST_F(KubrolaApplicationTest, TerminationSignalsCloseTheGameInOrder) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        musicCloses = 0;
+        std::filesystem::remove(folder.path() / "scores.dat");
+        TestApplication app(folder.path(), {},
+                            [this](const Screen& screen, const int& musicOn, Random& random,
+                                   std::function<void(int)> ended) {
+                                return std::make_unique<CountedRealAudio>(
+                                    createGameAudio(screen, musicOn, random, std::move(ended)),
+                                    musicCloses);
+                            });
+        ASSERT_EQ(app.Create(), kAppOk);
+        ScoreBoard& scores = app.records().scores;
+        insertScore(scores, 0, 4321, 0);
+        editName(scores, 0, 'Q');
+        app.Pause(true);  // no frames: the recording device would keep every call it gets
+        ASSERT_EQ(::kill(::getpid(), signal), 0);
+        // Only a safety net: the signal ends the loop long before.
+        QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(-1); });
+        EXPECT_EQ(app.Run(), EXIT_SUCCESS) << "signal " << signal;
+        EXPECT_EQ(musicCloses, 1);
+        EXPECT_EQ(app.device(), nullptr);
+        EXPECT_EQ(readFile(folder.path() / "scores.dat").substr(0, 9), "Q\r\n4321\r\n");
+    }
+}
+
 TEST_F(KubrolaApplicationTest, FramesTickTheGameAndDrawIntoTheDevice) {
     auto app = make();
     ASSERT_EQ(app->Create(), kAppOk);
@@ -257,6 +315,81 @@ TEST_F(KubrolaApplicationTest, FramesTickTheGameAndDrawIntoTheDevice) {
         app->frame();
     }
     EXPECT_TRUE(app->game().well.pieceFalling);
+}
+
+int leftmostPieceColumn(const Well& well) {
+    int column = kWellColumns + 1;
+    for (const Cell& cube : well.piece) {
+        column = std::min(column, static_cast<int>(cube.column));
+    }
+    return column;
+}
+
+// The keyboard as a player uses it, on a clock the test steps one 50 fps frame at a time.
+class KubrolaKeyboardTest : public KubrolaApplicationTest {
+protected:
+    static constexpr double kFrameSeconds = 0.02;
+    double real = 50.0;
+    int audioCloses = 0;
+    TestApplication app{folder.path(),
+                        {},
+                        [this](const Screen&, const int&, Random&, std::function<void(int)>) {
+                            return std::make_unique<RecordingGameAudio>(audioCloses);
+                        },
+                        [this] { return real; }};
+
+    void SetUp() override {
+        ASSERT_EQ(app.Create(), kAppOk);
+        app.MsgProc({MessageKind::KeyDown, 0x0D});  // new game: select the mode
+        app.MsgProc({MessageKind::KeyDown, 0x0D});  // start
+        for (int i = 0; i < 1000 && !app.game().well.pieceFalling; ++i) {
+            nextFrame();
+        }
+        ASSERT_TRUE(app.game().well.pieceFalling);
+    }
+    void nextFrame() {
+        real += kFrameSeconds;
+        ASSERT_TRUE(app.frame());
+    }
+    void key(QEvent::Type type, int qtKey) {
+        QKeyEvent event(type, qtKey, Qt::NoModifier);
+        QCoreApplication::sendEvent(app.renderWindow(), &event);
+    }
+};
+
+TEST_F(KubrolaKeyboardTest, AKeyTappedBetweenTwoFramesMovesThePieceExactlyOnce) {
+    const int column = leftmostPieceColumn(app.game().well);
+    key(QEvent::KeyPress, Qt::Key_Left);
+    key(QEvent::KeyRelease, Qt::Key_Left);
+    nextFrame();
+    EXPECT_EQ(leftmostPieceColumn(app.game().well), column - 1);
+    for (int i = 0; i < 25; ++i) {
+        nextFrame();
+    }
+    EXPECT_EQ(leftmostPieceColumn(app.game().well), column - 1);
+    // The next tap moves it again, also when given through the key entry point.
+    app.pressKey(0x25);
+    app.releaseKey(0x25);
+    nextFrame();
+    EXPECT_EQ(leftmostPieceColumn(app.game().well), column - 2);
+}
+
+TEST_F(KubrolaKeyboardTest, AHeldKeyMovesAtOnceThenAfterAThirdOfASecondThenEveryTwentieth) {
+    key(QEvent::KeyPress, Qt::Key_Right);
+    std::vector<int> movedAtFrame;
+    int presses = app.game().rightPresses;
+    for (int frame = 0; frame < 25; ++frame) {
+        nextFrame();
+        if (app.game().rightPresses != presses) {
+            presses = app.game().rightPresses;
+            movedAtFrame.push_back(frame);
+        }
+    }
+    key(QEvent::KeyRelease, Qt::Key_Right);
+    // At 50 frames a second: at once, after 0.35 s (the 18th frame on), then every 0.05 s.
+    EXPECT_EQ(movedAtFrame, (std::vector<int>{0, 18, 21, 24}));
+    nextFrame();
+    EXPECT_EQ(app.game().rightPresses, 0);
 }
 
 TEST_F(KubrolaApplicationTest, FullscreenRebuildsTheSceneAndKeepsTheArrowCursor) {

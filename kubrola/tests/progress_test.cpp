@@ -10,6 +10,7 @@
 #include "doubles/recording_audio.h"
 #include "doubles/scripted_held_keys.h"
 #include "game/animation.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "doubles/memory_file_system.h"
-#include "game/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "doubles/screen_services.h"
 #include "game/progress.h"
 #include "game/sound_system.h"
-#include "game/virtual_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 #include <atomic>
 #include <chrono>
@@ -12,18 +13,14 @@
 
 namespace {
 
-WaveData shortBeep() {
-    WaveData wave;
-    wave.formatTag = 1;
-    wave.channels = 1;
-    wave.samplesPerSecond = 11025;
-    wave.avgBytesPerSecond = 11025;
-    wave.blockAlign = 1;
-    wave.bitsPerSample = 8;
+const PcmFormat kBeepFormat{1, 11025, 8};
+
+std::vector<std::uint8_t> shortBeep() {
+    std::vector<std::uint8_t> samples;
     for (int i = 0; i < 2000; ++i) {
-        wave.samples.push_back(std::uint8_t(i % 32 < 16 ? 96 : 160));
+        samples.push_back(std::uint8_t(i % 32 < 16 ? 96 : 160));
     }
-    return wave;
+    return samples;
 }
 
 // A MIDI file of one short note, so that a natural end comes quickly.
@@ -40,33 +37,44 @@ std::string writeShortMidi() {
 }
 
 TEST(SdlSoundDevice, PlaysEffectsAndRefusesBadOnes) {
-    SdlSoundDevice device;
+    SdlSoundDevice device(6);
     ASSERT_TRUE(device.open()) << "the dummy audio driver always opens";
-    EXPECT_TRUE(device.loadEffect(3, shortBeep()));
+    EXPECT_TRUE(device.loadEffect(3, kBeepFormat, shortBeep()));
     EXPECT_TRUE(device.playEffect(3));
     EXPECT_TRUE(device.playEffect(3)) << "replaying restarts the slot";
     EXPECT_FALSE(device.playEffect(4)) << "never loaded";
 
-    WaveData compressed = shortBeep();
-    compressed.formatTag = 2;
-    WaveData odd = shortBeep();
-    odd.bitsPerSample = 12;
-    WaveData empty = shortBeep();
-    empty.samples.clear();
-    for (const WaveData& bad : {compressed, odd, empty}) {
-        EXPECT_FALSE(device.loadEffect(2, bad));
+    const PcmFormat odd{1, 11025, 12};
+    const PcmFormat threeChannels{3, 11025, 8};
+    const PcmFormat noRate{1, 0, 8};
+    for (const PcmFormat& bad : {odd, threeChannels, noRate}) {
+        EXPECT_FALSE(device.loadEffect(2, bad, shortBeep()));
     }
-    EXPECT_FALSE(device.loadEffect(0, shortBeep()));
-    EXPECT_FALSE(device.loadEffect(7, shortBeep()));
+    EXPECT_FALSE(device.loadEffect(2, kBeepFormat, {}));
+    EXPECT_FALSE(device.loadEffect(0, kBeepFormat, shortBeep()));
+    EXPECT_FALSE(device.loadEffect(7, kBeepFormat, shortBeep()));
+    EXPECT_FALSE(device.playEffect(7));
+}
+
+// SDL would turn termination signals into quit events that nobody reads; the program keeps
+// them for its own orderly close.
+TEST(SdlSoundDevice, OpeningLeavesTheTerminationSignalsAlone) {
+    SdlSoundDevice device(6);
+    ASSERT_TRUE(device.open());
+    for (const int signal : {SIGTERM, SIGINT}) {
+        struct sigaction action {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+    }
 }
 
 TEST(SdlSoundDevice, ReportsNaturalEndApartFromStop) {
-    SdlSoundDevice device;
+    SdlSoundDevice device(6);
     ASSERT_TRUE(device.open());
-    std::atomic<int> lastCode{0};
+    std::atomic<int> lastEnd{-1};  // 1 completed, 0 stopped
     std::atomic<int> ends{0};
-    device.setTrackEndHandler([&](int code) {
-        lastCode = code;
+    device.setTrackEndHandler([&](bool completed) {
+        lastEnd = completed ? 1 : 0;
         ++ends;
     });
     EXPECT_FALSE(device.openMusic("no/such/track.mid"));
@@ -76,7 +84,7 @@ TEST(SdlSoundDevice, ReportsNaturalEndApartFromStop) {
     ASSERT_TRUE(device.openMusic(track));
     device.playMusic();
     device.stopMusic();
-    EXPECT_EQ(lastCode.load(), SdlSoundDevice::kTrackAborted);
+    EXPECT_EQ(lastEnd.load(), 0);
 
     int before = ends;
     device.playMusic();
@@ -84,7 +92,7 @@ TEST(SdlSoundDevice, ReportsNaturalEndApartFromStop) {
     while (ends == before && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_EQ(lastCode.load(), SdlSoundDevice::kTrackCompleted);
+    EXPECT_EQ(lastEnd.load(), 1);
     device.closeMusic();
     std::remove(track.c_str());
 }

@@ -89,7 +89,7 @@ protected:
     void hold(const ScriptedHeldKeys& wanted) {
         for (const HeldKey& key : kHeldKeys) {
             const bool down = wanted.isKeyDown(key.virtualKey);
-            if (down != app->heldKeys().isKeyDown(key.virtualKey)) {
+            if (down != app->keyboard().isKeyDown(key.virtualKey)) {
                 send(down ? QEvent::KeyPress : QEvent::KeyRelease, key.qtKey);
             }
         }

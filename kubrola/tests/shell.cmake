@@ -1,18 +1,24 @@
 # Application kit and shell: key mapping, clock, frame rules, messages, scene drawing.
 if(GAMES_WITH_UI)
   games_add_test(kubrola_app_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/virtual_keys_test.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/qt_key_mapping_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/app_clock_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/game_application_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/device_dialog_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/termination_signals_test.cpp
     LIBS kubrola_app
     LABELS ui)
+  target_include_directories(kubrola_app_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  # Two screens, so that the device dialog offers a second adapter.
+  set_property(TEST kubrola_app_test PROPERTY ENVIRONMENT_MODIFICATION
+    "QT_QPA_PLATFORM=set:offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/fixtures/two_screens.json")
 endif()
 
 if(GAMES_WITH_UI)
   games_add_test(kubrola_shell_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/hud_text_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/scene_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/game_audio_test.cpp
     LIBS kubrola_shell kubrola_device_recording
     LABELS ui)
   games_add_test(kubrola_application_test

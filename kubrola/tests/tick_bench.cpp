@@ -4,6 +4,7 @@
 #include "doubles/scripted_held_keys.h"
 #include "game/animation.h"
 #include "game/progress.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 

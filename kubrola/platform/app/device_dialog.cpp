@@ -30,6 +30,14 @@ bool isSoftwareRenderer(const QString& renderer) {
            renderer.contains(QLatin1String("swrast"), Qt::CaseInsensitive);
 }
 
+QString deviceName(const QString& renderer) {
+    if (renderer.isEmpty()) {
+        return QStringLiteral("Default renderer");
+    }
+    return isSoftwareRenderer(renderer) ? QStringLiteral("Software: %1").arg(renderer)
+                                        : QStringLiteral("Hardware: %1").arg(renderer);
+}
+
 }  // namespace
 
 int modeBitsPerPixel(int depth) {
@@ -51,11 +59,7 @@ QList<AdapterInfo> enumerateAdapters(const QString& rendererName) {
         if (!screen->model().isEmpty()) {
             info.name += QStringLiteral(" (%1)").arg(screen->model());
         }
-        info.hasHardware = !rendererName.isEmpty() && !isSoftwareRenderer(rendererName);
-        if (info.hasHardware) {
-            info.devices << QStringLiteral("Hardware: %1").arg(rendererName);
-        }
-        info.devices << QStringLiteral("Software rasterizer");
+        info.devices << deviceName(rendererName);
         // The windowing system offers the screen's current mode only.
         const QSize size = screen->size() * screen->devicePixelRatio();
         if (size.width() >= kMinimumModeWidth && size.height() >= kMinimumModeHeight) {
@@ -82,6 +86,10 @@ DeviceDialog::DeviceDialog(QList<AdapterInfo> adapters, const DeviceChoice& curr
     deviceList_->setObjectName(controlName(kDeviceControl));
     deviceForm->addRow(QStringLiteral("&Adapter:"), adapterList_);
     deviceForm->addRow(QStringLiteral("&Device:"), deviceList_);
+    auto* rendererNote = new QLabel(QString::fromLatin1(kRendererNote), deviceBox);
+    rendererNote->setObjectName(QStringLiteral("rendererNote"));
+    rendererNote->setWordWrap(true);
+    deviceForm->addRow(rendererNote);
 
     auto* modeBox = new QGroupBox(QStringLiteral("Rendering mode"), this);
     auto* modeLayout = new QVBoxLayout(modeBox);
@@ -127,10 +135,7 @@ void DeviceDialog::fillDevices() {
     if (adapter < 0 || adapter >= adapters_.size()) {
         return;
     }
-    const AdapterInfo& info = adapters_[adapter];
-    deviceList_->addItems(info.devices);
-    const bool wantSoftware = current_.software || !info.hasHardware;
-    deviceList_->setCurrentIndex(wantSoftware ? int(info.devices.size()) - 1 : 0);
+    deviceList_->addItems(adapters_[adapter].devices);
 }
 
 void DeviceDialog::fillModes() {
@@ -158,8 +163,6 @@ DeviceChoice DeviceDialog::choice() const {
     const int adapter = adapterList_->currentIndex();
     if (adapter >= 0 && adapter < adapters_.size()) {
         choice.screenIndex = adapter;
-        const AdapterInfo& info = adapters_[adapter];
-        choice.software = !info.hasHardware || deviceList_->currentIndex() != 0;
     }
     choice.windowed = windowed_->isChecked();
     if (modeList_->currentIndex() >= 0) {

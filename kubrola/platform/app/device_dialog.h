@@ -19,10 +19,12 @@ struct DisplayMode {
 // What one adapter (screen) offers.
 struct AdapterInfo {
     QString name;
-    QStringList devices;  // index 0 is the hardware device when there is one
-    bool hasHardware = false;
+    QStringList devices;  // the renderer the game runs on
     QList<DisplayMode> modes;
 };
+
+// Under the device list: the OpenGL driver picks the renderer once, when the game starts.
+inline constexpr char kRendererNote[] = "The renderer is chosen when the game starts.";
 
 inline constexpr int kMinimumModeWidth = 640;
 inline constexpr int kMinimumModeHeight = 400;
@@ -31,11 +33,12 @@ inline constexpr int kMinimumModeHeight = 400;
 int modeBitsPerPixel(int depth);
 // The mode text of the list, "%ld x %ld x %ld".
 QString modeText(const DisplayMode& mode);
-// The adapters of this machine: its screens, the renderer of the current context (hardware
-// unless it is a software rasterizer), the software rasterizer, modes of at least 640 x 400.
+// The adapters of this machine: its screens, each with the renderer of the current context
+// (named hardware or software) and its modes of at least 640 x 400.
 QList<AdapterInfo> enumerateAdapters(const QString& rendererName);
 
-// The "Select Device" dialog. Control object names carry the resource ids ("control1002").
+// The "Select Device" dialog. Control object names carry the resource ids ("control1002"). The
+// device list shows the renderer in use and says it cannot be switched while the game runs.
 class DeviceDialog final : public QDialog {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "platform/app/game_application.h"
 
+#include <cstdlib>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QCursor>
@@ -15,14 +17,14 @@
 
 #include "platform/app/app_windows.h"
 #include "platform/app/device_dialog.h"
-#include "platform/app/virtual_keys.h"
+#include "platform/app/qt_key_mapping.h"
+#include "vocabulary/virtual_key_codes.h"
 
 namespace {
 
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 3;
 constexpr int kDepthBits = 24;
-constexpr int kVkMenu = 0x12;  // Alt
 // While no frames can be made the loop only polls, instead of spinning.
 constexpr int kIdlePollMs = 15;
 
@@ -65,35 +67,32 @@ GameApplication::~GameApplication() {
 
 AppResult GameApplication::Create() {
     if (QGuiApplication::screens().isEmpty()) {
-        showFailureBox(kAppNoCompatibleDevices, FailureBox::Error);
-        return kAppNoCompatibleDevices;
+        return failStart(kAppNoCompatibleDevices);
     }
     createWindow();
     AppResult result = OneTimeSceneInit();
     if (appFailed(result)) {
-        showFailureBox(result, FailureBox::Error);
-        shutdown();
-        return result;
+        return failStart(result);
     }
-    result = createDevice(choice_.software);
+    result = createDevice();
     if (!appFailed(result)) {
         result = initialiseDevice();
     }
-    if (appFailed(result) && !choice_.software) {
-        // The hardware device or its objects failed: go on with the software device.
+    if (appFailed(result)) {
+        // The device or its objects failed: warn, then try once more from scratch.
         releaseDevice();
         showFailureBox(result, FailureBox::Warning);
-        choice_.software = true;
-        result = createDevice(true);
+        if (shutDown_) {
+            return kAppFail;  // closed while the box was open
+        }
+        result = createDevice();
         if (!appFailed(result)) {
             result = initialiseDevice();
         }
     }
     if (appFailed(result)) {
         releaseDevice();
-        showFailureBox(result, FailureBox::Error);
-        shutdown();
-        return result;
+        return failStart(result);
     }
     clock_.reset();
     lastFrameTime_ = 0.0;
@@ -102,11 +101,19 @@ AppResult GameApplication::Create() {
     return kAppOk;
 }
 
+AppResult GameApplication::failStart(AppResult result) {
+    showFailureBox(result, FailureBox::Error);
+    exitCode_ = EXIT_FAILURE;
+    shutdown();
+    return result;
+}
+
 int GameApplication::Run() {
     if (shutDown_) {
-        return 0;
+        return exitCode_;
     }
-    return QCoreApplication::exec();
+    const int code = QCoreApplication::exec();
+    return shutDown_ ? exitCode_ : code;
 }
 
 void GameApplication::createWindow() {
@@ -121,24 +128,7 @@ void GameApplication::createWindow() {
     mainWindow_->setObjectName(QStringLiteral("D3D Window"));
 
     qApp->installEventFilter(this);
-    QMenuBar* bar = mainWindow_->menuBar();
-    bar->setObjectName(QStringLiteral("menu%1").arg(kMenuResource));
-    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
-    auto addCommand = [this](QWidget* menu, const QString& text, int id) {
-        auto* action = new QAction(text, menu);
-        action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] {
-            dispatch({MessageKind::Command, id});
-        });
-        menu->addAction(action);
-    };
-    addCommand(options, QStringLiteral("Change video mode..."), kCmdChangeDevice);
-    addCommand(options, QStringLiteral("Dynamic/static background"), kCommandToggleBackground);
-    addCommand(options, QStringLiteral("Music on/off"), kCommandToggleMusic);
-    addCommand(bar, QStringLiteral("&Help"), kCommandHelp);
-    // An open menu stands for the menu loop: the clock stops until it closes.
-    connect(options, &QMenu::aboutToShow, this, [this] { dispatch({MessageKind::EnterMenuLoop}); });
-    connect(options, &QMenu::aboutToHide, this, [this] { dispatch({MessageKind::ExitMenuLoop}); });
+    createMenu();
 
     renderWindow_ = new RenderWindow(*this);
     renderWindow_->setFormat(deviceFormat());
@@ -148,19 +138,45 @@ void GameApplication::createWindow() {
     mainWindow_->setCentralWidget(container);
     mainWindow_->setFocusProxy(container);
     mainWindow_->resize(creationClientSize_.width(),
-                        creationClientSize_.height() + bar->sizeHint().height());
+                        creationClientSize_.height() + mainWindow_->menuBar()->sizeHint().height());
     if (backend_ == RenderBackend::OpenGL) {
         mainWindow_->winId();  // native windows now, so the context can be made current
         renderWindow_->create();
     }
 }
 
-AppResult GameApplication::createDevice(bool software) {
-    if (backend_ == RenderBackend::Offscreen) {
-        return deviceCreated();
+void GameApplication::createMenu() {
+    QMenuBar* bar = mainWindow_->menuBar();
+    bar->setObjectName(QStringLiteral("menu%1").arg(kMenuResource));
+    auto addCommand = [this](QWidget* menu, const MenuEntry& entry) {
+        auto* action = new QAction(entry.text, menu);
+        action->setData(entry.command);
+        connect(action, &QAction::triggered, this, [this, id = entry.command] {
+            dispatch({MessageKind::Command, id});
+        });
+        menu->addAction(action);
+    };
+    for (const MenuEntry& entry : windowMenu_) {
+        if (entry.popup.empty()) {
+            addCommand(bar, entry);
+            continue;
+        }
+        QMenu* popup = bar->addMenu(entry.text);
+        for (const MenuEntry& command : entry.popup) {
+            addCommand(popup, command);
+        }
+        // An open menu stands for the menu loop: the clock stops until it closes.
+        connect(popup, &QMenu::aboutToShow, this,
+                [this] { dispatch({MessageKind::EnterMenuLoop}); });
+        connect(popup, &QMenu::aboutToHide, this,
+                [this] { dispatch({MessageKind::ExitMenuLoop}); });
     }
-    if (software) {
-        qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+}
+
+AppResult GameApplication::createDevice() {
+    if (backend_ == RenderBackend::Offscreen) {
+        deviceExists_ = true;
+        return deviceCreated();
     }
     context_ = std::make_unique<QOpenGLContext>();
     context_->setFormat(deviceFormat());
@@ -177,6 +193,7 @@ AppResult GameApplication::createDevice(bool software) {
         context_.reset();
         return kAppFail;
     }
+    deviceExists_ = true;
     return deviceCreated();
 }
 
@@ -200,8 +217,9 @@ void GameApplication::releaseDevice() {
         DeleteDeviceObjects();
         objectsInitialised_ = false;
     }
-    if (context_ || backend_ == RenderBackend::Offscreen) {
+    if (deviceExists_) {
         deviceReleasing();
+        deviceExists_ = false;
     }
     frameTarget_.reset();
     if (context_) {
@@ -223,7 +241,7 @@ AppResult GameApplication::resetDevice() {
 AppResult GameApplication::changeDevice(const DeviceChoice& choice) {
     releaseDevice();
     choice_ = choice;
-    AppResult result = createDevice(choice_.software);
+    AppResult result = createDevice();
     if (!appFailed(result)) {
         result = initialiseDevice();
     }
@@ -274,12 +292,18 @@ void GameApplication::applyWindowMode() {
         mainWindow_->menuBar()->show();
         mainWindow_->showNormal();
         // Back from fullscreen only: a later showing keeps what the user has made of it since.
-        if (windowedGeometry_.isValid()) {
+        if (shownFullscreen_ && windowedGeometry_.isValid()) {
             mainWindow_->setGeometry(windowedGeometry_);
-            windowedGeometry_ = QRect();
         }
+        shownFullscreen_ = false;
         return;
     }
+    // Every way into fullscreen (Alt+Enter, the device dialog with or without a new device)
+    // passes here, so this is where the window's own place and size are kept.
+    if (!shownFullscreen_ && mainWindow_->isVisible()) {
+        windowedGeometry_ = mainWindow_->geometry();
+    }
+    shownFullscreen_ = true;
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (choice_.screenIndex >= 0 && choice_.screenIndex < screens.size()) {
         mainWindow_->setScreen(screens[choice_.screenIndex]);
@@ -292,9 +316,6 @@ void GameApplication::applyWindowMode() {
 }
 
 void GameApplication::toggleFullscreen() {
-    if (choice_.windowed) {
-        windowedGeometry_ = mainWindow_->geometry();
-    }
     choice_.windowed = !choice_.windowed;
     applyWindowMode();
     needsReset_ = true;
@@ -385,9 +406,12 @@ bool GameApplication::frame() {
         frameTarget_->bind();
     }
     if (appFailed(FrameMove()) || appFailed(Render())) {
-        requestClose();  // a failing frame ends the program without a box
+        // A failing frame ends the program without a box, but not as a success.
+        exitCode_ = EXIT_FAILURE;
+        requestClose();
         return false;
     }
+    keyboard_.frameRead();
     frameRate_.countFrame(clock_.realNow());
     present();
     return true;
@@ -444,7 +468,7 @@ void GameApplication::keyEvent(const QKeyEvent& event) {
     if (event.type() == QEvent::KeyRelease) {
         // X11 reports auto-repeat as release/press pairs; the key is still held.
         if (!event.isAutoRepeat()) {
-            keyUp(vk);
+            releaseKey(vk);
         }
         return;
     }
@@ -456,23 +480,22 @@ void GameApplication::keyEvent(const QKeyEvent& event) {
         }
         return;
     }
-    if (alt) {
-        // Keys pressed with Alt are system keys; the game's key handler never sees them.
+    if (vk == kVkAlt || alt) {
+        // Alt and keys pressed with it are system keys; the game's key handler never sees them.
         keyboard_.press(vk);
         return;
     }
-    keyDown(vk);
+    pressKey(vk);
 }
 
-void GameApplication::keyDown(int virtualKey) {
+void GameApplication::pressKey(int virtualKey) {
     keyboard_.press(virtualKey);
-    // Alt alone is a system key too.
-    if (virtualKey != 0 && virtualKey != kVkMenu) {
+    if (virtualKey != 0) {
         dispatch({MessageKind::KeyDown, virtualKey});
     }
 }
 
-void GameApplication::keyUp(int virtualKey) {
+void GameApplication::releaseKey(int virtualKey) {
     keyboard_.release(virtualKey);
     if (virtualKey != 0) {
         dispatch({MessageKind::KeyUp, virtualKey});
@@ -481,6 +504,7 @@ void GameApplication::keyUp(int virtualKey) {
 
 void GameApplication::reportAndClose(AppResult result) {
     showFailureBox(result, FailureBox::Error);
+    exitCode_ = EXIT_FAILURE;
     requestClose();
 }
 
@@ -492,7 +516,7 @@ void GameApplication::requestClose() {
 }
 
 void GameApplication::runDeviceDialog() {
-    if (!mainWindow_ || backend_ == RenderBackend::Offscreen) {
+    if (!mainWindow_) {
         return;
     }
     Pause(true);
@@ -509,7 +533,7 @@ void GameApplication::runDeviceDialog() {
             chosen = dialog.choice();
         }
     }
-    if (chosen.screenIndex != choice_.screenIndex || chosen.software != choice_.software) {
+    if (chosen.screenIndex != choice_.screenIndex) {
         const AppResult result = changeDevice(chosen);
         if (appFailed(result)) {
             Pause(false);
@@ -536,7 +560,7 @@ void GameApplication::shutdown() {
         renderWindow_ = nullptr;
     }
     emit closed();
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(exitCode_);
 }
 
 void GameApplication::showFailureBox(AppResult result, FailureBox kind) {

@@ -9,11 +9,14 @@
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/app/app_clock.h"
 #include "platform/app/frame_rate_meter.h"
 #include "platform/app/keyboard_state.h"
 #include "platform/app/result_codes.h"
+#include "platform/app/termination_signals.h"
 #include "platform/app/window_message.h"
 
 class QKeyEvent;
@@ -24,14 +27,26 @@ class QWindow;
 class MainWindow;
 class RenderWindow;
 
+// One entry of the window's menu bar: a command, or a popup of commands when `popup` is not
+// empty. Choosing a command sends it to MsgProc as a Command message with its id.
+struct MenuEntry {
+    MenuEntry(QString entryText, int commandId) : text(std::move(entryText)), command(commandId) {}
+    MenuEntry(QString entryText, std::vector<MenuEntry> entries)
+        : text(std::move(entryText)), popup(std::move(entries)) {}
+
+    QString text;
+    int command = 0;
+    std::vector<MenuEntry> popup;
+};
+
 // Where frames go. Offscreen makes no GL context: the hooks, clock and messages run as usual,
 // which lets tests and tools drive an application without a display.
 enum class RenderBackend { OpenGL, Offscreen };
 
-// The rendering device the kit runs on: a choice the "Select Device" dialog makes.
+// The rendering device the kit runs on: a choice the "Select Device" dialog makes. The
+// renderer itself is the one the OpenGL driver picked when the program started.
 struct DeviceChoice {
     int screenIndex = 0;
-    bool software = false;
     bool windowed = true;
     QSize fullscreenSize;
 };
@@ -53,7 +68,9 @@ public:
     // Start-up: window (hidden) and menu, OneTimeSceneInit, the device with InitDeviceObjects
     // and RestoreDeviceObjects, the clock. A failure has been reported in a box when it returns.
     AppResult Create();
-    // Runs the event loop until the window closes; returns the exit code.
+    // Runs the event loop until the window closes; returns the program's exit code:
+    // EXIT_SUCCESS after a close, EXIT_FAILURE when a failure ended it. After a failed Create
+    // it returns at once.
     int Run();
     // Nested pause: frames stop and the clock stands still while the count is above zero.
     void Pause(bool pause);
@@ -68,19 +85,20 @@ public:
     void present();
     // The last frame drawn, as an image; null without an OpenGL device.
     QImage grabFrame();
-    // Asks the window to close, as its close box does.
+    // Asks the window to close, as its close box does. SIGTERM and SIGINT ask the same.
     void requestClose();
-    // One key going down or up, by virtual-key code, from the window or another input device:
-    // the held keys change and the game gets its key message.
-    void keyDown(int virtualKey);
-    void keyUp(int virtualKey);
+    // The one way keys come in, from the keyboard or any other input device: the key is held
+    // until its release, and a press counts as held for at least the next frame's reading, so
+    // a tap between two frames is not lost. pressKey also delivers the KeyDown message (call
+    // it again for each repeat), releaseKey the KeyUp message.
+    void pressKey(int virtualKey);
+    void releaseKey(int virtualKey);
 
     double appTime() const { return clock_.now(); }
     // Application clock of the frame being made (or the last one made).
     float frameTime() const { return static_cast<float>(lastFrameTime_); }
     float framesPerSecond() const { return frameRate_.framesPerSecond(); }
-    const HeldKeys& heldKeys() const { return keyboard_; }
-    KeyboardState& keyboard() { return keyboard_; }
+    const KeyboardState& keyboard() const { return keyboard_; }
     bool windowVisible() const;
     bool fullscreen() const { return !choice_.windowed; }
     bool active() const { return active_; }
@@ -123,6 +141,9 @@ protected:
     QString windowTitle_ = QStringLiteral("D3D8 Application");
     QIcon windowIcon_;
     QSize creationClientSize_{400, 300};
+    // The menu bar, which the game supplies; the kit handles kCmdChangeDevice and
+    // kCmdToggleFullscreen itself wherever they stand in it.
+    std::vector<MenuEntry> windowMenu_;
     // Fullscreen hides the cursor unless this is set.
     bool showCursorWhenFullscreen_ = false;
     static constexpr int kMinimumTrackSize = 100;
@@ -131,7 +152,8 @@ private:
     friend class MainWindow;
     friend class RenderWindow;
     void createWindow();
-    AppResult createDevice(bool software);
+    void createMenu();
+    AppResult createDevice();
     AppResult initialiseDevice();
     void releaseDevice();
     AppResult resetDevice();
@@ -139,6 +161,7 @@ private:
     void toggleFullscreen();
     void applyWindowMode();
     void runDeviceDialog();
+    AppResult failStart(AppResult result);
     void shutdown();
     void dispatch(const WindowMessage& message);
     void reportAndClose(AppResult result);
@@ -156,11 +179,15 @@ private:
     // Frames are drawn here and copied to the window, so the last one can be shown again.
     std::unique_ptr<QOpenGLFramebufferObject> frameTarget_;
     QTimer frameTimer_;
+    TerminationSignals terminationSignals_{[this] { requestClose(); }};
     QSize offscreenSize_{640, 480};
-    QRect windowedGeometry_;
+    QRect windowedGeometry_;        // the window's place and size before it went fullscreen
+    bool shownFullscreen_ = false;  // what the window shows, which choice_ may run ahead of
     double lastFrameTime_ = 0.0;
     int pauseCount_ = 0;
+    int exitCode_ = 0;  // EXIT_FAILURE once a failure has ended the program
     bool active_ = true;
+    bool deviceExists_ = false;  // deviceCreated has run and deviceReleasing has not
     bool deviceReady_ = false;
     bool needsReset_ = false;
     bool shutDown_ = false;

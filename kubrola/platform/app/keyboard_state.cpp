@@ -11,6 +11,7 @@ bool inRange(int virtualKey) {
 void KeyboardState::press(int virtualKey) {
     if (inRange(virtualKey)) {
         down_[static_cast<std::size_t>(virtualKey)] = true;
+        pressedSinceRead_[static_cast<std::size_t>(virtualKey)] = true;
     }
 }
 
@@ -22,8 +23,17 @@ void KeyboardState::release(int virtualKey) {
 
 void KeyboardState::releaseAll() {
     down_.fill(false);
+    pressedSinceRead_.fill(false);
+}
+
+void KeyboardState::frameRead() {
+    pressedSinceRead_.fill(false);
 }
 
 bool KeyboardState::isKeyDown(int virtualKey) const {
-    return inRange(virtualKey) && down_[static_cast<std::size_t>(virtualKey)];
+    if (!inRange(virtualKey)) {
+        return false;
+    }
+    const auto key = static_cast<std::size_t>(virtualKey);
+    return down_[key] || pressedSinceRead_[key];
 }

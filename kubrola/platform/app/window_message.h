@@ -1,9 +1,7 @@
 #pragma once
 
-#include "game/screens.h"
-
 // Ids of the window's menu and accelerator commands the kit handles itself; the game's own
-// (background, music, help) come with the screens.
+// come with the menu it gives the kit.
 inline constexpr int kCmdChangeDevice = 40002;
 inline constexpr int kCmdToggleFullscreen = 40003;
 

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kOutputRate = 44100;
 constexpr int kOutputChunk = 1024;
-constexpr int kWaveFormatPcm = 1;
 const char* const kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
                                    "/usr/share/sounds/sf2/default-GM.sf2"};
 
@@ -21,14 +20,11 @@ bool fileExists(const char* path) {
     return std::ifstream(path).good();
 }
 
-SDL_AudioFormat sourceFormat(const WaveData& wave) {
-    if (wave.formatTag != kWaveFormatPcm) {
-        return 0;
-    }
-    if (wave.bitsPerSample == 8) {
+SDL_AudioFormat sourceFormat(const PcmFormat& format) {
+    if (format.bitsPerSample == 8) {
         return AUDIO_U8;
     }
-    if (wave.bitsPerSample == 16) {
+    if (format.bitsPerSample == 16) {
         return AUDIO_S16LSB;
     }
     return 0;
@@ -36,7 +32,8 @@ SDL_AudioFormat sourceFormat(const WaveData& wave) {
 
 }  // namespace
 
-SdlSoundDevice::SdlSoundDevice() = default;
+SdlSoundDevice::SdlSoundDevice(int effectSlots)
+    : effects_(static_cast<std::size_t>(effectSlots > 0 ? effectSlots + 1 : 1)) {}
 
 SdlSoundDevice::~SdlSoundDevice() {
     if (!open_) {
@@ -52,7 +49,7 @@ SdlSoundDevice::~SdlSoundDevice() {
     g_device = nullptr;
 }
 
-void SdlSoundDevice::setTrackEndHandler(std::function<void(int code)> handler) {
+void SdlSoundDevice::setTrackEndHandler(std::function<void(bool completed)> handler) {
     trackEnd_ = std::move(handler);
 }
 
@@ -60,6 +57,9 @@ bool SdlSoundDevice::open() {
     if (open_ || g_device != nullptr) {
         return open_;
     }
+    // SDL would turn SIGTERM and SIGINT into quit events that nobody reads; the application
+    // kit closes the game on them instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
@@ -76,25 +76,27 @@ bool SdlSoundDevice::open() {
     }
     Mix_QuerySpec(&outputRate_, &outputFormat_, &outputChannels_);
     // One channel per slot, so replaying a slot cuts off only its own sound.
-    Mix_AllocateChannels(kSoundSlots + 1);
+    Mix_AllocateChannels(static_cast<int>(effects_.size()));
     g_device = this;
     Mix_HookMusicFinished(&SdlSoundDevice::onMusicFinished);
     open_ = true;
     return true;
 }
 
-bool SdlSoundDevice::loadEffect(int slot, const WaveData& wave) {
-    if (!open_ || slot < 1 || slot > kSoundSlots || wave.channels < 1 || wave.channels > 2 ||
-        wave.samplesPerSecond <= 0 || sourceFormat(wave) == 0) {
+bool SdlSoundDevice::loadEffect(int slot, const PcmFormat& format,
+                                const std::vector<std::uint8_t>& samples) {
+    if (!open_ || !inSlotRange(slot) || format.channels < 1 || format.channels > 2 ||
+        format.samplesPerSecond <= 0 || sourceFormat(format) == 0) {
         return false;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, sourceFormat(wave), Uint8(wave.channels), wave.samplesPerSecond,
-                          outputFormat_, Uint8(outputChannels_), outputRate_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, sourceFormat(format), Uint8(format.channels),
+                          format.samplesPerSecond, outputFormat_, Uint8(outputChannels_),
+                          outputRate_) < 0) {
         return false;
     }
-    std::size_t frameBytes = std::size_t(wave.channels) * std::size_t(wave.bitsPerSample / 8);
-    std::size_t length = wave.samples.size() - wave.samples.size() % frameBytes;
+    std::size_t frameBytes = std::size_t(format.channels) * std::size_t(format.bitsPerSample / 8);
+    std::size_t length = samples.size() - samples.size() % frameBytes;
     if (length == 0) {
         return false;
     }
@@ -104,7 +106,7 @@ bool SdlSoundDevice::loadEffect(int slot, const WaveData& wave) {
         effect.chunk = nullptr;
     }
     effect.converted.assign(length * std::size_t(cvt.len_mult), 0);
-    std::memcpy(effect.converted.data(), wave.samples.data(), length);
+    std::memcpy(effect.converted.data(), samples.data(), length);
     cvt.buf = effect.converted.data();
     cvt.len = int(length);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
@@ -115,7 +117,7 @@ bool SdlSoundDevice::loadEffect(int slot, const WaveData& wave) {
 }
 
 bool SdlSoundDevice::playEffect(int slot) {
-    if (!open_ || slot < 1 || slot > kSoundSlots || effects_[std::size_t(slot)].chunk == nullptr) {
+    if (!open_ || !inSlotRange(slot) || effects_[std::size_t(slot)].chunk == nullptr) {
         return false;
     }
     return Mix_PlayChannel(slot, effects_[std::size_t(slot)].chunk, 0) == slot;
@@ -160,8 +162,11 @@ void SdlSoundDevice::onMusicFinished() {
     if (device == nullptr || !device->trackEnd_) {
         return;
     }
-    bool natural = device->playing_.exchange(false);
-    device->trackEnd_(natural ? kTrackCompleted : kTrackAborted);
+    device->trackEnd_(device->playing_.exchange(false));
+}
+
+bool SdlSoundDevice::inSlotRange(int slot) const {
+    return slot >= 1 && static_cast<std::size_t>(slot) < effects_.size();
 }
 
 void SdlSoundDevice::releaseEffects() {

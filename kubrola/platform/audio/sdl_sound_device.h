@@ -1,40 +1,51 @@
 #pragma once
 
-#include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/sound_system.h"
-
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
-// Effects and MIDI music through SDL_mixer. With no audio device everything is silent.
+// How the samples of an effect are laid out: uncompressed PCM, 8-bit unsigned or 16-bit signed
+// little-endian, one or two channels interleaved.
+struct PcmFormat {
+    int channels = 0;
+    int samplesPerSecond = 0;
+    int bitsPerSample = 0;
+};
+
+// Effects and MIDI music through SDL_mixer: one effect per slot 1..`effectSlots`, each on a
+// channel of its own, and one track at a time. With no audio device everything is silent.
 // The end of a track is reported through the handler given to `setTrackEndHandler`, called
 // on SDL's audio thread: it must only post to the window's thread.
-class SdlSoundDevice final : public SoundDevice {
+class SdlSoundDevice final {
 public:
-    // Code for a track that played to its end; any other code is a stopped or replaced one.
-    static constexpr int kTrackCompleted = 1;
-    static constexpr int kTrackAborted = 2;
-
-    SdlSoundDevice();
-    ~SdlSoundDevice() override;
+    explicit SdlSoundDevice(int effectSlots);
+    ~SdlSoundDevice();
     SdlSoundDevice(const SdlSoundDevice&) = delete;
     SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
 
-    void setTrackEndHandler(std::function<void(int code)> handler);
+    // `completed` is true for a track that played to its end, false for a stopped or
+    // replaced one.
+    void setTrackEndHandler(std::function<void(bool completed)> handler);
 
-    bool open() override;
-    bool loadEffect(int slot, const WaveData& wave) override;
-    bool playEffect(int slot) override;
-    void stopMusic() override;
-    void closeMusic() override;
-    bool openMusic(const std::string& fileName) override;
-    void playMusic() override;
+    // Opens the output; false means there is no sound device.
+    bool open();
+    // Converts the samples to the output format and keeps them in the slot; false for a slot
+    // out of range, a layout the mixer does not take or no samples.
+    bool loadEffect(int slot, const PcmFormat& format, const std::vector<std::uint8_t>& samples);
+    // Plays the slot once from its beginning, cutting itself off if it still sounds.
+    bool playEffect(int slot);
+    // Stops the track without reporting a natural end.
+    void stopMusic();
+    void closeMusic();
+    bool openMusic(const std::string& fileName);
+    // Plays the open track once from its start.
+    void playMusic();
 
     bool isOpen() const { return open_; }
 
@@ -44,12 +55,13 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
     static void onMusicFinished();
+    bool inSlotRange(int slot) const;
     void releaseEffects();
 
     bool open_ = false;
-    std::array<Effect, kSoundSlots + 1> effects_{};
+    std::vector<Effect> effects_;  // index 0 is never used
     Mix_Music* music_ = nullptr;
-    std::function<void(int)> trackEnd_;
+    std::function<void(bool)> trackEnd_;
     // Set while a track plays on its own; a deliberate stop clears it first, so the
     // finished-hook can tell a natural end from a stop.
     std::atomic<bool> playing_{false};

@@ -20,9 +20,7 @@ int main(int argc, char** argv) {
     }
     KubrolaApplication game(RenderBackend::OpenGL, glDeviceMaker(), createGameAudio,
                             RecordFolders(folders.user, folders.data));
-    // A failed start has shown its box already and ends quietly.
-    if (appFailed(game.Create())) {
-        return 0;
-    }
+    // A failed start has shown its box; Run then ends at once with a failure code.
+    game.Create();
     return game.Run();
 }

@@ -5,6 +5,7 @@
 #include "doubles/scripted_held_keys.h"
 #include "game/game_state.h"
 #include "game/held_keys.h"
+#include "vocabulary/virtual_key_codes.h"
 
 // A scripted player for whole-game tests: on each new piece it tries every number of turns and
 // every column on a copy of the well, picks the best resting place (and, when asked, a path

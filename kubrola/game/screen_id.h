@@ -1,6 +1,7 @@
 #pragma once
 
-// The screen that is showing; the values are fixed because other modules index by them.
+// Ids of the game's screens (which one shows lives in ScreenState); the values are fixed
+// because other modules index by them.
 enum class Screen : int {
     MainMenu = 0,
     SelectGame = 1,

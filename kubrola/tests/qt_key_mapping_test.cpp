@@ -1,4 +1,4 @@
-#include "platform/app/virtual_keys.h"
+#include "platform/app/qt_key_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ const KeyCase kCases[] = {
     {Qt::Key_unknown, kNone, 0, 0},
 };
 
-TEST(VirtualKeys, QtKeysMapToWindowsCodes) {
+TEST(QtKeyMapping, QtKeysMapToWindowsCodes) {
     for (const KeyCase& c : kCases) {
         EXPECT_EQ(virtualKeyFromQt(c.qtKey, c.modifiers, c.nativeScanCode), c.virtualKey)
             << "Qt key 0x" << std::hex << c.qtKey << " modifiers " << c.modifiers.toInt();
