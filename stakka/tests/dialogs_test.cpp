@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "doubles/direct_link.h"
 #include "doubles/recording_link.h"
 #include "engine/game.h"
+#include "modal_script.h"
 #include "qt_test_app.h"
 #include "records/dialogs/backdrop_chooser.h"
 #include "records/dialogs/dialog_ids.h"
@@ -32,49 +34,6 @@
 #include "records/dialogs/option_exchange.h"
 
 namespace {
-
-// Acts on the modal dialog of type D as soon as it is up; the dialog's own exec runs the
-// event loop that delivers the action. With `every`, it acts on each such dialog that comes
-// up. Destroying the script cancels an action not yet run.
-template <class D>
-class ModalScript {
-public:
-    explicit ModalScript(std::function<void(D&)> act, bool every = false)
-        : act_(std::move(act)), every_(every) {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start();
-    }
-    bool ran() const { return runs_ > 0; }
-    int runs() const { return runs_; }
-
-private:
-    void Poll() {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || dialog == last_) {
-            return;
-        }
-        last_ = dialog;
-        ++runs_;
-        if (!every_) {
-            timer_.stop();
-        }
-        // Focus changes reach widgets only in the active window.
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-        act_(*dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog is still open after the script";
-            static_cast<QDialog*>(dialog)->reject();
-        }
-    }
-
-    std::function<void(D&)> act_;
-    bool every_;
-    QTimer timer_;
-    D* last_ = nullptr;  // compared only, never used: a new dialog may reuse the address
-    int runs_ = 0;
-};
 
 template <class W>
 W* Control(QWidget& dialog, int id) {
@@ -396,6 +355,41 @@ TEST(OptionDialogs, OnlyOkChangesAnything) {
     }
 }
 
+// Typed into an editable combo box, a prefix of a listed value stays what was typed: "100" is
+// not taken as the list's "1000", "3" not as "30".
+TEST(OptionDialogs, ATypedComboTextIsReadAsTyped) {
+    struct Case {
+        bool (*edit)(Game&, QWidget*);
+        int combo;
+        const char* typed;
+        int32_t GameSettings::*setting;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {EditGameSpeed, kSpeedFinalCombo, "100", &GameSettings::speed_final, 1},
+        {EditGameSpeed, kSpeedInitialCombo, "50", &GameSettings::speed_initial, 19},  // refused
+        {EditGameSpeed, kSpeedInitialCombo, "10", &GameSettings::speed_initial, 19},  // refused
+        {EditLevel, kLevelRowsCombo, "3", &GameSettings::level_rows, 10},             // refused
+        {EditLevel, kLevelRowsCombo, "2", &GameSettings::level_rows, 10},             // refused
+        {EditLevel, kLevelStartCombo, "1", &GameSettings::level_start, 1},
+        {EditPenalty, kPenaltyFreeCombo, "7", &GameSettings::penalty_free, 7},
+    };
+    for (const Case& c : cases) {
+        Game game;
+        ModalScript<QDialog> script([&c](QDialog& dialog) {
+            QLineEdit* edit = Control<QComboBox>(dialog, c.combo)->lineEdit();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, c.typed);
+            EXPECT_EQ(edit->text().toStdString(), c.typed);
+            Click(dialog, kIdOk);
+        });
+        EXPECT_TRUE(c.edit(game, nullptr)) << c.typed;
+        EXPECT_TRUE(script.ran());
+        EXPECT_EQ(game.settings.*c.setting, c.expected) << c.combo << " typed " << c.typed;
+    }
+}
+
 TEST(NetworkSettingsDialog, StoresAddressAndPortsAsEntered) {
     Game game;
     ModalScript<NetworkSettingsDialog> script([](NetworkSettingsDialog& dialog) {
@@ -479,27 +473,46 @@ TEST(KeyboardDialog, ShowsTheNamesOfTheBoundKeys) {
 
 TEST(KeyboardDialog, CapturesPressedKeysAsCodeAndData) {
     KeyboardDialog dialog{KeyTable{}};
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    KeyCaptureEdit* field = FieldOf(dialog, kKeySetPlayer1, kActionRotate);
+    field->setFocus();
+    ASSERT_EQ(dialog.CurrentField(), field);
     struct Case {
         int qt_key;
         Qt::KeyboardModifiers modifiers;
-        unsigned native_scan_code;
+        unsigned native_scan_code;  // the X keycode, 0 when the platform gives none
         KeyBinding expected;
         const char* name;
     };
     const Case cases[] = {
-        {Qt::Key_Up, Qt::NoModifier, 111, {38, 328}, "Up"},      // the arrow key on X11
-        {Qt::Key_Up, Qt::NoModifier, 0, {38, 328}, "Up"},        // no native code given
+        {Qt::Key_Up, Qt::NoModifier, 111, {38, 328}, "Up"},
+        {Qt::Key_Up, Qt::NoModifier, 0, {38, 328}, "Up"},
         {Qt::Key_Up, Qt::KeypadModifier, 0, {38, 72}, "Num 8"},  // keypad with Num Lock off
         {Qt::Key_Space, Qt::NoModifier, 65, {32, 57}, "Space"},
         {Qt::Key_W, Qt::NoModifier, 25, {87, 17}, "W"},
         {Qt::Key_Shift, Qt::ShiftModifier, 0, {16, 42}, "Shift"},
+        // Keys that share a code with another are told apart by the extended flag.
+        {Qt::Key_Return, Qt::NoModifier, 36, {13, 28}, "Enter"},
+        {Qt::Key_Return, Qt::NoModifier, 0, {13, 28}, "Enter"},
+        {Qt::Key_Enter, Qt::KeypadModifier, 104, {13, 284}, "Num Enter"},
+        {Qt::Key_Enter, Qt::KeypadModifier, 0, {13, 284}, "Num Enter"},
+        {Qt::Key_Left, Qt::NoModifier, 113, {37, 331}, "Left"},
+        {Qt::Key_Left, Qt::KeypadModifier, 83, {37, 75}, "Num 4"},
+        {Qt::Key_Home, Qt::NoModifier, 110, {36, 327}, "Home"},
+        {Qt::Key_Insert, Qt::NoModifier, 118, {45, 338}, "Insert"},
+        {Qt::Key_Insert, Qt::KeypadModifier, 90, {45, 82}, "Num 0"},
+        {Qt::Key_Slash, Qt::KeypadModifier, 106, {111, 309}, "Num /"},
+        {Qt::Key_Control, Qt::ControlModifier, 105, {17, 285}, "Right Ctrl"},
+        {Qt::Key_Control, Qt::ControlModifier, 37, {17, 29}, "Ctrl"},
     };
-    KeyCaptureEdit* field = FieldOf(dialog, kKeySetPlayer1, kActionRotate);
     for (const Case& c : cases) {
         QKeyEvent press(QEvent::KeyPress, c.qt_key, c.modifiers, c.native_scan_code, 0, 0);
         QApplication::sendEvent(field, &press);
-        EXPECT_EQ(field->Key(), c.expected) << c.name;
-        EXPECT_EQ(field->text(), c.name);
+        EXPECT_EQ(field->Key(), c.expected) << c.name << " " << c.native_scan_code;
+        EXPECT_EQ(field->text().toStdString(), c.name) << c.native_scan_code;
+        EXPECT_TRUE(dialog.isVisible()) << c.name;
     }
     // A typed character leaves only the key's name behind.
     QTest::keyClick(field, Qt::Key_A);
@@ -517,13 +530,13 @@ TEST(KeyboardDialog, EnterGoesIntoTheLastFocusedFieldAndKeepsTheDialogOpen) {
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(drop->Key(), (KeyBinding{13, 28}));
         EXPECT_EQ(drop->text(), "Enter");
-        // The keypad's Enter gives the same key: the dialog, not the field, takes it.
+        // The keypad's Enter too is taken by the dialog, which keeps its extended flag.
         KeyCaptureEdit* left = FieldOf(dialog, kKeySetPlayer2, kActionLeft);
         left->setFocus();
         QTest::keyClick(left, Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.CurrentField(), left);
-        EXPECT_EQ(left->Key(), (KeyBinding{13, 28}));
+        EXPECT_EQ(left->Key(), (KeyBinding{13, 284}));
         // Enter on the focused OK button presses it.
         auto* ok = Control<QPushButton>(dialog, kKeysOkButton);
         ok->setFocus();
@@ -533,7 +546,7 @@ TEST(KeyboardDialog, EnterGoesIntoTheLastFocusedFieldAndKeepsTheDialogOpen) {
     EXPECT_TRUE(EditKeyboard(game, nullptr));
     ASSERT_TRUE(script.ran());
     EXPECT_EQ(game.keys.sets[kKeySetSingle][kActionDrop], (KeyBinding{13, 28}));
-    EXPECT_EQ(game.keys.sets[kKeySetPlayer2][kActionLeft], (KeyBinding{13, 28}));
+    EXPECT_EQ(game.keys.sets[kKeySetPlayer2][kActionLeft], (KeyBinding{13, 284}));
     EXPECT_EQ(game.keys.sets[kKeySetSpare], KeyTable{}.sets[kKeySetSpare]);
 }
 
@@ -565,6 +578,13 @@ public:
     }
 };
 
+// Lets the dialog take keys at once instead of after its guard time.
+void PassKeyGuard(NewHighScoreDialog& dialog) {
+    auto now = std::make_shared<std::chrono::milliseconds>(0);
+    dialog.SetClock([now] { return *now; });
+    *now += NewHighScoreDialog::kKeyGuard;
+}
+
 TEST(NewHighScoreDialog, ShowsTheResultAndFeedsTheTypedNameIntoTheTable) {
     DialogPorts ports;
     Game game(nullptr, &ports);
@@ -577,6 +597,7 @@ TEST(NewHighScoreDialog, ShowsTheResultAndFeedsTheTypedNameIntoTheTable) {
         for (const auto& [id, text] : shown) {
             EXPECT_EQ(TextOf(dialog, id), text) << id;
         }
+        PassKeyGuard(dialog);
         auto* name = Control<QLineEdit>(dialog, kNewScoreName);
         QTest::keyClicks(name, "<b>Zo");
         name->insert(QString::fromUtf8("ë</b>"));
@@ -587,6 +608,61 @@ TEST(NewHighScoreDialog, ShowsTheResultAndFeedsTheTypedNameIntoTheTable) {
     EXPECT_EQ(game.high_scores.entries[0].name, "Best");
     EXPECT_EQ(game.high_scores.entries[1], (HighScoreEntry{150, 3, 21, "<b>Zoë</b>"}));
     EXPECT_EQ(game.high_scores.entries[2].name, kBlankName);
+}
+
+// Keys still held or mashed from the game when the dialog opens neither type a name nor
+// confirm or cancel it; after half a second the dialog takes keys as before.
+TEST(NewHighScoreDialog, IgnoresTheKeysOfItsFirstHalfSecondAndTheRepeatsOfKeysHeldThen) {
+    std::chrono::milliseconds now{5000};
+    NewHighScoreDialog dialog(2, 1, 500, 3, 20);
+    dialog.SetClock([&now] { return now; });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* name = Control<QLineEdit>(dialog, kNewScoreName);
+    ASSERT_TRUE(name->hasFocus());
+    const auto mash = [&dialog, name] {
+        QTest::keyClicks(name, " wasd");
+        QTest::keyClick(name, Qt::Key_Left);
+        QTest::keyClick(name, Qt::Key_Return);  // player 2's drop key, and the default button
+        QTest::keyClick(name, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(name, Qt::Key_Escape);
+        QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);  // the OK button's mnemonic
+    };
+    mash();
+    now += NewHighScoreDialog::kKeyGuard - std::chrono::milliseconds(1);
+    EXPECT_FALSE(dialog.AcceptsKeys());
+    mash();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(name->text(), "");
+
+    now += std::chrono::milliseconds(1);
+    ASSERT_TRUE(dialog.AcceptsKeys());
+    // The space bar, held since the game, goes on repeating.
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QApplication::sendEvent(name, &held);
+    EXPECT_EQ(name->text(), "");
+    QTest::keyClicks(name, "Zo");
+    QTest::keyPress(name, Qt::Key_E);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e", true);
+    QApplication::sendEvent(name, &repeat);  // a key of its own repeats as it should
+    QTest::keyRelease(name, Qt::Key_E);
+    QApplication::sendEvent(name, &held);
+    EXPECT_EQ(name->text(), "Zoee");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Name(), "Zoee");
+}
+
+TEST(NewHighScoreDialog, TakesKeysOnItsOwnClockHalfASecondAfterOpening) {
+    NewHighScoreDialog dialog(1, 1, 100, 1, 5);
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.AcceptsKeys(); }, 30000));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClicks(Control<QLineEdit>(dialog, kNewScoreName), "Ada");
+    EXPECT_EQ(dialog.Name(), "Ada");
 }
 
 TEST(NewHighScoreDialog, CancelLeavesTheTableButStillCountsAsOffered) {

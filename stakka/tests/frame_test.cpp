@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -10,9 +11,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <memory>
 
 #include "engine/view/command_ids.h"
 #include "engine/view/menu_resource.h"
+#include "modal_script.h"
 #include "qt_test_app.h"
 #include "records/ui/about_box.h"
 #include "records/ui/app_info.h"
@@ -32,9 +36,9 @@ protected:
         frame.show();
         frame.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
-        game().settings.paused = 0;
+        GetGame().settings.paused = 0;
     }
-    Game& game() { return frame.View()->game(); }
+    Game& GetGame() { return frame.View()->GetGame(); }
 
     RecordingShell shell;
     CMainFrame frame;
@@ -189,15 +193,15 @@ TEST_F(FrameTest, TheStatusBarSaysReadyAndTheToolbarItemTogglesIt) {
 
 TEST_F(FrameTest, CheckMarksAndGreyingFollowTheGame) {
     frame.Action(kCmdPause)->trigger();
-    EXPECT_EQ(game().settings.paused, 1);
+    EXPECT_EQ(GetGame().settings.paused, 1);
     EXPECT_TRUE(frame.Action(kCmdPause)->isChecked());
     EXPECT_TRUE(frame.Action(kCmdSpeed)->isChecked());  // speedup is on by default
     EXPECT_FALSE(frame.Action(kCmdLevel)->isChecked());
-    game().net_connected = 1;
+    GetGame().net_connected = 1;
     frame.UpdateCommandStates();
     EXPECT_FALSE(frame.Action(kCmdTwoPlayer)->isEnabled());
     EXPECT_FALSE(frame.Action(kCmdNetworkSettings)->isEnabled());
-    game().net_connected = 0;
+    GetGame().net_connected = 0;
     frame.View()->OnTimer(kViewTimerId);  // every tick brings the items up to date
     EXPECT_TRUE(frame.Action(kCmdTwoPlayer)->isEnabled());
 }
@@ -222,38 +226,132 @@ TEST_F(FrameTest, ADialogItemKeepsItsTickWhileItsDialogIsOpen) {
     EXPECT_TRUE(opened);
     EXPECT_TRUE(tickedWhileOpen);
     EXPECT_TRUE(speed->isChecked());
-    EXPECT_EQ(game().settings.speedup, 1);
+    EXPECT_EQ(GetGame().settings.speedup, 1);
+}
+
+// Screen readers and automation work a tool-bar button through its accessible actions: "toggle"
+// on a checkable button, and "press", must run the command and tick the button as a click does.
+TEST_F(FrameTest, ToolBarButtonsDoTheirCommandThroughTheAccessibleActions) {
+    const auto accessible_action = [](const QString& name) {
+        return [name](QToolButton* button) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(accessible, nullptr);
+            ASSERT_NE(accessible->actionInterface(), nullptr);
+            accessible->actionInterface()->doAction(name);
+        };
+    };
+    const std::pair<const char*, std::function<void(QToolButton*)>> ways[] = {
+        {"toggle", accessible_action(QAccessibleActionInterface::toggleAction())},
+        {"press", accessible_action(QAccessibleActionInterface::pressAction())},
+        {"click", [](QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }},
+    };
+    const struct {
+        int command;
+        int32_t GameSettings::*flag;
+    } cases[] = {
+        {kCmdPause, &GameSettings::paused}, {kCmdPreview, &GameSettings::preview},
+        {kCmdGhost, &GameSettings::ghost},  {kCmdAnimation, &GameSettings::animation},
+        {kCmdSound, &GameSettings::beep},   {kCmdHighlight, &GameSettings::highlight_mode},
+    };
+    for (const auto& [way, work] : ways) {
+        for (const auto& c : cases) {
+            auto* button = qobject_cast<QToolButton*>(
+                frame.ToolBar()->widgetForAction(frame.Action(c.command)));
+            ASSERT_NE(button, nullptr) << c.command;
+            for (int round = 0; round < 2; ++round) {
+                const int32_t before = GetGame().settings.*c.flag;
+                work(button);
+                EXPECT_NE(GetGame().settings.*c.flag, before) << way << " " << c.command;
+                const bool on = GetGame().settings.*c.flag != 0;
+                EXPECT_EQ(button->isChecked(), on) << way << " " << c.command;
+                EXPECT_EQ(frame.Action(c.command)->isChecked(), on) << way << " " << c.command;
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->state().checked, on);
+            }
+        }
+    }
+    // A dialog item opens its dialog; after Cancel its tick shows the setting again.
+    bool opened = false;
+    ModalScript<QDialog> closer([&opened](QDialog& dialog) {
+        opened = true;
+        dialog.reject();
+    });
+    accessible_action(QAccessibleActionInterface::toggleAction())(
+        qobject_cast<QToolButton*>(frame.ToolBar()->widgetForAction(frame.Action(kCmdSpeed))));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(GetGame().settings.speedup, 1);
+    EXPECT_TRUE(frame.Action(kCmdSpeed)->isChecked());
 }
 
 TEST_F(FrameTest, ShiftUpPausesAndNeverReachesTheGame) {
-    const Piece before = game().boards[0].current;
+    const Piece before = GetGame().boards[0].current;
     QTest::keyClick(frame.View(), Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(game().settings.paused, 1);
-    EXPECT_EQ(game().boards[0].current, before);  // Up is the rotate key, yet nothing turned
+    EXPECT_EQ(GetGame().settings.paused, 1);
+    EXPECT_EQ(GetGame().boards[0].current, before);  // Up is the rotate key, yet nothing turned
     EXPECT_TRUE(frame.isMinimized());
-    EXPECT_EQ(game().boards[0].dirty, 0);  // the paused picture was drawn before it went
+    EXPECT_EQ(GetGame().boards[0].dirty, 0);  // the paused picture was drawn before it went
     frame.OnMinimisePause();
     EXPECT_FALSE(frame.isMinimized());
-    EXPECT_EQ(game().settings.paused, 1);
+    EXPECT_EQ(GetGame().settings.paused, 1);
 }
 
 TEST_F(FrameTest, AltSpaceMakesThePieceAfterThePreviewAnI) {
-    game().boards[0].third.kind = 0;
+    GetGame().boards[0].third.kind = 0;
     QTest::keyClick(frame.View(), Qt::Key_Space, Qt::AltModifier);
-    EXPECT_EQ(game().boards[0].third.kind, 1);
-    EXPECT_EQ(game().boards[0].pieces, 0);  // not a drop
-    game().boards[1].third.kind = 0;
+    EXPECT_EQ(GetGame().boards[0].third.kind, 1);
+    EXPECT_EQ(GetGame().boards[0].pieces, 0);  // not a drop
+    GetGame().boards[1].third.kind = 0;
     QTest::keyClick(frame.View(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(game().boards[1].third.kind, 1);
+    EXPECT_EQ(GetGame().boards[1].third.kind, 1);
 }
 
 TEST_F(FrameTest, CtrlNStartsANewGameAndOtherAcceleratorsAreSwallowed) {
     QTest::keyClick(frame.View(), Qt::Key_Space);
-    ASSERT_EQ(game().boards[0].pieces, 1);
+    ASSERT_EQ(GetGame().boards[0].pieces, 1);
     QTest::keyClick(frame.View(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(game().boards[0].pieces, 0);
+    EXPECT_EQ(GetGame().boards[0].pieces, 0);
     QTest::keyClick(frame.View(), Qt::Key_P, Qt::ControlModifier);  // Print, not the pause key
-    EXPECT_EQ(game().settings.paused, 0);
+    EXPECT_EQ(GetGame().settings.paused, 0);
+}
+
+// The accelerators work whenever the frame gets the key, also while the window system has not
+// made it the active window (without a window manager X gives the keys to the window under the
+// pointer, and Qt's shortcuts fire only for the active one). Each works once and never reaches
+// the game: Ctrl+P is no pause key, and Shift+Up turns no piece.
+TEST_F(FrameTest, AcceleratorsWorkWhetherOrNotTheWindowIsActive) {
+    for (const bool active : {true, false}) {
+        std::unique_ptr<QWidget> other;
+        if (!active) {
+            other = std::make_unique<QWidget>();
+            other->show();
+            other->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
+            ASSERT_FALSE(frame.isActiveWindow());
+        }
+        QWidget* view = frame.View();
+        QTest::keyClick(view, Qt::Key_Space);
+        ASSERT_GT(GetGame().boards[0].pieces, 0) << active;
+        QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(GetGame().boards[0].pieces, 0) << active;
+
+        GetGame().boards[0].third.kind = 0;
+        GetGame().boards[1].third.kind = 0;
+        QTest::keyClick(view, Qt::Key_Space, Qt::AltModifier);
+        QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(GetGame().boards[0].third.kind, 1) << active;
+        EXPECT_EQ(GetGame().boards[1].third.kind, 1) << active;
+        EXPECT_EQ(GetGame().boards[0].pieces, 0) << active;  // not a drop
+
+        QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(GetGame().settings.paused, 0) << active;
+
+        const Piece before = GetGame().boards[0].current;
+        QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+        EXPECT_EQ(GetGame().settings.paused, 1) << active;
+        EXPECT_TRUE(frame.isMinimized()) << active;  // once: a second time would restore it
+        EXPECT_EQ(GetGame().boards[0].current, before) << active;
+        frame.OnMinimisePause();
+        GetGame().settings.paused = 0;
+    }
 }
 
 TEST_F(FrameTest, WebsiteCommandOpensTheMakersPage) {

@@ -20,7 +20,7 @@ protected:
         game().settings.paused = 0;
         view.Gamepads().Poll();
     }
-    Game& game() { return view.game(); }
+    Game& game() { return view.GetGame(); }
     const Board& board(int b) { return game().boards[b]; }
     // One poll with the button down and one with it up.
     void Tap(VirtualPad& pad, SDL_GameControllerButton button) {

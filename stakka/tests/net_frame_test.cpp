@@ -25,7 +25,7 @@ struct Window {
         frame->View()->OnInitialUpdate();
         frame->show();
     }
-    Game& game() { return frame->View()->game(); }
+    Game& game() { return frame->View()->GetGame(); }
     NetSession& session() { return frame->View()->NetPlay().Session(); }
     QAction& action(int command) { return *frame->Action(command); }
     // The status bar's own text, "Ready" unless a notice stands in its place.

@@ -94,7 +94,7 @@ void BM_KeyToRepaintInANetworkGame(benchmark::State& state) {
     CStakkaView view(nullptr, nullptr);
     view.resize(kBackdropWidth, kBackdropHeight);
     view.show();
-    Game& game = view.game();
+    Game& game = view.GetGame();
     game.settings.server_port = 0;
     view.OnStartServer();
     RawPeer peer(view.NetPlay().Session().Server().BoundPort(), peer_reads);

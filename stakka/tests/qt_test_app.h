@@ -4,9 +4,15 @@
 #include <QApplication>
 #include <QImage>
 #include <QString>
+#include <ostream>
 #include <vector>
 
 #include "platform/ui/shell.h"
+
+// Failures show texts as texts, not as arrays of UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Widget tests need a QApplication for their whole run; it is made by the test program's
 // own main (below) so it dies after the tests and before Qt's statics.

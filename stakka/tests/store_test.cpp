@@ -1,9 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "doubles/sample_records.h"
 #include "engine/game.h"
@@ -11,20 +24,27 @@
 
 namespace {
 
-// Every test points the user scope at a fresh folder, never at the real settings.
+// Every test points the user's configuration folder at a fresh folder, never at the real one.
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
         ASSERT_TRUE(dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        previous_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
     }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", previous_); }
 
-    QString FilePath() const { return QtSettingsStore().FileName(); }
+    QString FilePath() const { return dir.filePath("Velmor Software/stakka.conf"); }
 
     QTemporaryDir dir;
+
+private:
+    QByteArray previous_;
 };
+
+TEST_F(StoreTest, LivesInTheUsersConfigurationFolder) {
+    EXPECT_EQ(QtSettingsStore().FileName(), FilePath());
+}
 
 TEST_F(StoreTest, FirstRunWritesAllKeysWithDefaultsInTheirSections) {
     {
@@ -89,3 +109,114 @@ TEST_F(StoreTest, HandEditedValuesNeverReachTheGameOutOfRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens a FIFO's writing end once `seconds` have passed unless cancelled first, so that a test
+// blocked in opening it for reading fails instead of hanging.
+class FifoWatchdog {
+public:
+    FifoWatchdog(const QString& fifo, int seconds)
+        : thread_([this, path = QFile::encodeName(fifo), seconds] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!cancel_.wait_for(lock, std::chrono::seconds(seconds),
+                                    [this] { return done_; })) {
+                  fired_ = true;
+                  const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      ::close(fd);
+                  }
+              }
+          }) {}
+    ~FifoWatchdog() { Cancel(); }
+    // Whether it had to unblock the FIFO.
+    bool Cancel() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        cancel_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return fired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cancel_;
+    bool done_ = false;
+    bool fired_ = false;
+    std::thread thread_;
+};
+
+std::string KindOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return "missing";
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return "fifo";
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return "folder";
+    }
+    if (S_ISCHR(info.st_mode)) {
+        return "device";
+    }
+    return S_ISREG(info.st_mode) ? "file" : "other";
+}
+
+}  // namespace
+
+// A settings path that is no regular file would block the start (a FIFO) or take writes that
+// go nowhere or elsewhere: the game plays with the defaults, writes nothing, and says so once.
+TEST_F(StoreTest, ASettingsPathThatIsNoRegularFileGivesTheDefaultsAndIsNeverWritten) {
+    const std::function<bool(const QByteArray&)> makers[] = {
+        [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; },
+        [](const QByteArray& path) { return ::mkdir(path.constData(), 0700) == 0; },
+        [](const QByteArray& path) {
+            // A device node of our own where we may make one; else the system's null device,
+            // which only a privileged user could ever replace.
+            return ::mknod(path.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0 ||
+                   ::symlink("/dev/null", path.constData()) == 0;
+        },
+    };
+    for (const auto& make : makers) {
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        const QString folder = home.filePath("Velmor Software");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath("stakka.conf");
+        ASSERT_TRUE(make(QFile::encodeName(path)));
+        const std::string kind = KindOf(path);
+
+        ::testing::internal::CaptureStderr();
+        {
+            FifoWatchdog watchdog(path, 20);
+            auto store = std::make_unique<QtSettingsStore>();
+            EXPECT_FALSE(watchdog.Cancel()) << kind << ": opening the store blocked";
+            EXPECT_FALSE(store->Usable()) << kind;
+            {
+                Game game(store.get(), nullptr);
+                EXPECT_EQ(game.settings, GameSettings{}) << kind;
+                EXPECT_EQ(game.keys.sets, KeyTable{}.sets) << kind;
+                EXPECT_EQ(game.high_scores, HighScoreTable{}) << kind;
+                game.settings.speed_initial = 7;
+                game.high_scores.entries[0] = {900, 9, 90, "Ada"};
+            }  // the game saves here
+            store->Sync();
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(KindOf(path), kind);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  QStringList{"stakka.conf"})
+            << kind;
+        if (kind == "folder") {
+            EXPECT_TRUE(QDir(path).isEmpty());
+        }
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(QFile::encodeName(path).toStdString()), std::string::npos) << said;
+    }
+}

@@ -17,6 +17,7 @@
 #include "engine/view/view_layout.h"
 #include "platform/ui/user_message.h"
 #include "qt_test_app.h"
+#include "records/dialogs/keyboard_dialog.h"
 
 namespace {
 
@@ -351,9 +352,9 @@ protected:
         view.resize(kClient);
         view.show();
         view.OnInitialUpdate();
-        game().settings.paused = 0;
+        GetGame().settings.paused = 0;
     }
-    Game& game() { return view.game(); }
+    Game& GetGame() { return view.GetGame(); }
 
     RecordingShell shell;
     CStakkaView view;
@@ -361,23 +362,23 @@ protected:
 
 TEST_F(ViewTest, InitialUpdateStartsTheTimerAndAGame) {
     EXPECT_TRUE(view.TimerRunning());
-    EXPECT_EQ(game().game_over, 0);
+    EXPECT_EQ(GetGame().game_over, 0);
     EXPECT_TRUE(view.WorkingDirectory().endsWith(QDir::separator()));
 }
 
 TEST_F(ViewTest, ArrowKeysMoveThePieceAndSpaceDropsItIntoTheWell) {
-    const int column = game().boards[0].current.column;
+    const int column = GetGame().boards[0].current.column;
     QTest::keyClick(&view, Qt::Key_Left);
-    EXPECT_EQ(game().boards[0].current.column, column - 1);
+    EXPECT_EQ(GetGame().boards[0].current.column, column - 1);
     QTest::keyClick(&view, Qt::Key_Right);
     QTest::keyClick(&view, Qt::Key_Right);
-    EXPECT_EQ(game().boards[0].current.column, column + 1);
+    EXPECT_EQ(GetGame().boards[0].current.column, column + 1);
 
-    const Piece dropped = game().boards[0].current;
+    const Piece dropped = GetGame().boards[0].current;
     QTest::keyClick(&view, Qt::Key_Space);
-    EXPECT_EQ(game().boards[0].pieces, 1);
+    EXPECT_EQ(GetGame().boards[0].pieces, 1);
     // The lowest filled cell of the dropped piece now shows its block in the bottom row.
-    const Board& board = game().boards[0];
+    const Board& board = GetGame().boards[0];
     int lowest_column = -1;
     for (int c = 0; c < kBoardColumns; ++c) {
         if (board.Cell(c, kBoardRows - 1) != 0) {
@@ -400,38 +401,38 @@ TEST_F(ViewTest, TheWidgetShowsTheComposedPicture) {
 }
 
 TEST_F(ViewTest, AShortGamePlayedWithKeysEndsInGameOver) {
-    game().settings.beep = 0;
+    GetGame().settings.beep = 0;
     // Every piece dropped straight down from where it appears soon tops the well out.
-    for (int press = 0; press < 60 && game().game_over == 0; ++press) {
+    for (int press = 0; press < 60 && GetGame().game_over == 0; ++press) {
         QTest::keyClick(&view, press % 3 == 0 ? Qt::Key_Up : Qt::Key_Space);
     }
-    ASSERT_EQ(game().game_over, 1);
-    EXPECT_GT(game().boards[0].score, 0);
+    ASSERT_EQ(GetGame().game_over, 1);
+    EXPECT_GT(GetGame().boards[0].score, 0);
     const QImage& image = view.Render();
     int caption_ink = 0;
     for (int x = kCaption.x(); x < kCaption.x() + 80; ++x) {
         caption_ink += qGray(image.pixel(x, kCaption.y() + 6)) > 230 ? 1 : 0;
     }
     EXPECT_GT(caption_ink, 0);  // "Game Over"
-    const int32_t pieces = game().boards[0].pieces;
+    const int32_t pieces = GetGame().boards[0].pieces;
     QTest::keyClick(&view, Qt::Key_Space);
-    EXPECT_EQ(game().boards[0].pieces, pieces);
+    EXPECT_EQ(GetGame().boards[0].pieces, pieces);
 }
 
 TEST_F(ViewTest, PausePausesKeysAndPResumes) {
     QTest::keyClick(&view, Qt::Key_P);
-    EXPECT_EQ(game().settings.paused, 1);
-    const Piece before = game().boards[0].current;
+    EXPECT_EQ(GetGame().settings.paused, 1);
+    const Piece before = GetGame().boards[0].current;
     QTest::keyClick(&view, Qt::Key_Left);
-    EXPECT_EQ(game().boards[0].current, before);
+    EXPECT_EQ(GetGame().boards[0].current, before);
     QTest::keyClick(&view, Qt::Key_P);
-    EXPECT_EQ(game().settings.paused, 0);
+    EXPECT_EQ(GetGame().settings.paused, 0);
 
-    game().game_over = 1;
+    GetGame().game_over = 1;
     QTest::keyClick(&view, Qt::Key_P);
-    EXPECT_EQ(game().settings.paused, 0);  // the key does nothing once the game is over
+    EXPECT_EQ(GetGame().settings.paused, 0);  // the key does nothing once the game is over
     view.OnCommand(kCmdPause);
-    EXPECT_EQ(game().settings.paused, 1);  // the command still does
+    EXPECT_EQ(GetGame().settings.paused, 1);  // the command still does
 }
 
 TEST_F(ViewTest, TheArrowBlockMovesThePieceAndTheKeypadArrowsDoNot) {
@@ -442,10 +443,49 @@ TEST_F(ViewTest, TheArrowBlockMovesThePieceAndTheKeypadArrowsDoNot) {
         int moves;
     } cases[] = {{Qt::NoModifier, 113, -1}, {Qt::KeypadModifier, 83, 0}};
     for (const auto& c : cases) {
-        const int column = game().boards[0].current.column;
+        const int column = GetGame().boards[0].current.column;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, c.modifiers, c.native, 0, 0);
         QCoreApplication::sendEvent(&view, &press);
-        EXPECT_EQ(game().boards[0].current.column, column + c.moves) << c.native;
+        EXPECT_EQ(GetGame().boards[0].current.column, column + c.moves) << c.native;
+    }
+}
+
+// A key taken in by the Keyboard Configuration dialog is the key the game then matches, and its
+// twin with the same virtual-key code (the other Enter, the other Insert) stays another key.
+TEST_F(ViewTest, AKeyCapturedInTheKeyboardDialogIsTheKeyThatPlays) {
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 native;  // the X keycode
+    };
+    const Press keypad_enter{Qt::Key_Enter, Qt::KeypadModifier, 104};
+    const Press main_enter{Qt::Key_Return, Qt::NoModifier, 36};
+    const Press block_insert{Qt::Key_Insert, Qt::NoModifier, 118};
+    const Press keypad_insert{Qt::Key_Insert, Qt::KeypadModifier, 90};
+    const std::pair<Press, Press> cases[] = {{keypad_enter, main_enter},
+                                             {main_enter, keypad_enter},
+                                             {block_insert, keypad_insert},
+                                             {keypad_insert, block_insert}};
+    const auto send = [](QWidget* target, const Press& press) {
+        QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers, press.native, 0, 0);
+        QApplication::sendEvent(target, &event);
+    };
+    for (const auto& [captured, twin] : cases) {
+        {
+            KeyboardDialog dialog(GetGame().keys);
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            KeyCaptureEdit* drop = dialog.Field(kKeySetSingle, kActionDrop);
+            drop->setFocus();
+            send(drop, captured);
+            GetGame().keys = dialog.Keys();
+        }
+        const int32_t pieces = GetGame().boards[0].pieces;
+        send(&view, twin);
+        EXPECT_EQ(GetGame().boards[0].pieces, pieces) << captured.native;
+        send(&view, captured);
+        EXPECT_EQ(GetGame().boards[0].pieces, pieces + 1) << captured.native;
     }
 }
 
@@ -462,27 +502,27 @@ TEST_F(ViewTest, KeysHeldWithAltNeverReachTheGame) {
         {Qt::Key_Right, Qt::ControlModifier, 1},
     };
     for (const auto& c : cases) {
-        const int column = game().boards[0].current.column;
+        const int column = GetGame().boards[0].current.column;
         QTest::keyClick(&view, c.key, c.modifiers);
-        EXPECT_EQ(game().boards[0].current.column, column + c.moves) << c.modifiers.toInt();
+        EXPECT_EQ(GetGame().boards[0].current.column, column + c.moves) << c.modifiers.toInt();
     }
 }
 
 TEST_F(ViewTest, ASharedKeyInATwoPlayerGameMovesOnlyTheLeftPiece) {
     view.OnCommand(kCmdTwoPlayer);
-    ASSERT_EQ(game().settings.num_players, 2);
+    ASSERT_EQ(GetGame().settings.num_players, 2);
     QTest::keyClick(&view, Qt::Key_Space);  // drop for both players by default
-    EXPECT_EQ(game().boards[0].pieces, 1);
-    EXPECT_EQ(game().boards[1].pieces, 0);
+    EXPECT_EQ(GetGame().boards[0].pieces, 1);
+    EXPECT_EQ(GetGame().boards[1].pieces, 0);
 }
 
 TEST_F(ViewTest, TheTickMessageDoesWhatATimerTickDoes) {
-    const int32_t ticks = game().boards[0].fall_ticks;
+    const int32_t ticks = GetGame().boards[0].fall_ticks;
     PostUserMessage(&view, kMsgTick);
     QCoreApplication::sendPostedEvents(&view);
-    EXPECT_EQ(game().boards[0].fall_ticks, (ticks + 1) % game().boards[0].speed);
+    EXPECT_EQ(GetGame().boards[0].fall_ticks, (ticks + 1) % GetGame().boards[0].speed);
     view.OnTimer(kViewTimerId + 1);
-    EXPECT_EQ(game().boards[0].fall_ticks, (ticks + 1) % game().boards[0].speed);
+    EXPECT_EQ(GetGame().boards[0].fall_ticks, (ticks + 1) % GetGame().boards[0].speed);
 }
 
 struct ToggleCase {
@@ -501,28 +541,28 @@ TEST_F(ViewTest, ToggleCommandsFlipTheirSettingAndItsCheckMark) {
         {kCmdHighlight, &GameSettings::highlight_mode},
     };
     for (const ToggleCase& c : cases) {
-        const int32_t before = game().settings.*c.flag;
+        const int32_t before = GetGame().settings.*c.flag;
         view.OnCommand(c.command);
-        EXPECT_EQ(game().settings.*c.flag, before != 0 ? 0 : 1) << c.command;
-        EXPECT_EQ(view.StateOf(c.command).checked, game().settings.*c.flag != 0) << c.command;
+        EXPECT_EQ(GetGame().settings.*c.flag, before != 0 ? 0 : 1) << c.command;
+        EXPECT_EQ(view.StateOf(c.command).checked, GetGame().settings.*c.flag != 0) << c.command;
     }
 }
 
 TEST_F(ViewTest, GhostModeOnComputesTheGhostAtOnce) {
-    game().settings.ghost = 0;
-    game().boards[0].ghost = game().boards[0].current;
+    GetGame().settings.ghost = 0;
+    GetGame().boards[0].ghost = GetGame().boards[0].current;
     view.OnCommand(kCmdGhost);
-    EXPECT_GT(game().boards[0].ghost.row, game().boards[0].current.row);
+    EXPECT_GT(GetGame().boards[0].ghost.row, GetGame().boards[0].current.row);
 }
 
 TEST_F(ViewTest, TwoPlayerAndNetworkSettingsAreGreyedWhileConnected) {
     EXPECT_TRUE(view.StateOf(kCmdTwoPlayer).enabled);
-    game().net_connected = 1;
+    GetGame().net_connected = 1;
     EXPECT_FALSE(view.StateOf(kCmdTwoPlayer).enabled);
     EXPECT_FALSE(view.StateOf(kCmdNetworkSettings).enabled);
     EXPECT_TRUE(view.StateOf(kCmdStart).enabled);
     view.OnCommand(kCmdTwoPlayer);
-    EXPECT_EQ(game().settings.num_players, 1);
+    EXPECT_EQ(GetGame().settings.num_players, 1);
 }
 
 TEST_F(ViewTest, TwoPlayerCommandRebuildsThePictureWithASecondWell) {
@@ -542,7 +582,7 @@ TEST_F(ViewTest, ANewBackdropFileShowsAtOnceAndAnUnreadableOneFallsBack) {
     green.fill(QColor(20, 240, 20));
     ASSERT_TRUE(green.save(dir.filePath("green.png")));
     view.SetBackdropFile(dir.filePath("green.png"));
-    EXPECT_EQ(game().settings.background_image, dir.filePath("green.png").toStdString());
+    EXPECT_EQ(GetGame().settings.background_image, dir.filePath("green.png").toStdString());
     EXPECT_EQ(Pixel(view.Render(), 560, 20), qRgb(20, 240, 20) & kWhite);
     EXPECT_EQ(Pixel(view.Render(), 7, 100), kWhite);  // the well was drawn again on it
     view.SetBackdropFile(dir.filePath("nothing-here.bmp"));
@@ -605,7 +645,7 @@ TEST(ViewWorkingDirectory, AnUnreadableDirectorySaysSoAndTheGameStillStarts) {
     ASSERT_TRUE(QDir::setCurrent(previous));
     EXPECT_EQ(message, QStringLiteral("Could not get the current working directory"));
     EXPECT_TRUE(view.WorkingDirectory().isEmpty());
-    EXPECT_EQ(view.game().game_over, 0);
+    EXPECT_EQ(view.GetGame().game_over, 0);
     view.OnCommand(kCmdHelp);
     ASSERT_EQ(shell.files.size(), 1u);
     EXPECT_EQ(shell.files[0], QDir::toNativeSeparators("help/help.html"));

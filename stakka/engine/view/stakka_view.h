@@ -28,8 +28,8 @@ public:
     explicit CStakkaView(SettingsStore* store, Shell* shell, QWidget* parent = nullptr);
     ~CStakkaView() override;
 
-    Game& game() { return game_; }
-    const Game& game() const { return game_; }
+    Game& GetGame() { return game_; }
+    const Game& GetGame() const { return game_; }
 
     // The framework's first showing and every new document: reads the working directory
     // (once), (re)starts the timer and starts a game.

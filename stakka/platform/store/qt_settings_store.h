@@ -1,12 +1,20 @@
 #pragma once
 
 #include <QSettings>
+#include <QString>
+#include <memory>
 
 #include "records/settings.h"
 
-// The settings store in the user's native QSettings location for organisation
-// "Velmor Software", application "stakka". Integers are written as integers; a stored value
-// that does not read as a 32-bit integer yields the fallback.
+// The settings store in the user's configuration folder: "Velmor Software/stakka.conf", where
+// QSettings keeps the native user settings of organisation "Velmor Software", application
+// "stakka". Integers are written as integers; a stored value that does not read as a 32-bit
+// integer yields the fallback.
+//
+// A path that names something other than a regular file (a FIFO, a folder, a device) is never
+// opened: opening a FIFO would block the start, and writes to the others would go nowhere or
+// replace what is there. The store then reads every fallback, writes nothing and says so
+// once on the standard error stream.
 class QtSettingsStore final : public SettingsStore {
 public:
     QtSettingsStore();
@@ -21,8 +29,11 @@ public:
     // Writes pending changes to permanent storage (also done on destruction).
     void Sync();
     // Where the values live.
-    QString FileName() const { return settings_.fileName(); }
+    const QString& FileName() const { return file_name_; }
+    // False when the path is no regular file and the store stands in with the fallbacks.
+    bool Usable() const { return settings_ != nullptr; }
 
 private:
-    QSettings settings_;
+    QString file_name_;
+    std::unique_ptr<QSettings> settings_;
 };

@@ -17,5 +17,5 @@ int UserMessageOf(const QEvent* event) {
     if (event->type() != UserMessageEvent::EventType()) {
         return 0;
     }
-    return static_cast<const UserMessageEvent*>(event)->message();
+    return static_cast<const UserMessageEvent*>(event)->Message();
 }

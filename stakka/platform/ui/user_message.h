@@ -8,7 +8,7 @@
 class UserMessageEvent final : public QEvent {
 public:
     explicit UserMessageEvent(int message);
-    int message() const { return message_; }
+    int Message() const { return message_; }
     static QEvent::Type EventType();
 
 private:

@@ -23,6 +23,8 @@ QComboBox* NumberCombo(int id, const QStringList& items, QWidget* parent) {
     combo->setEditable(true);
     // Typed text is read at OK; it must not become a list item on Enter.
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Nor may the list complete it: typed "100" would become the listed "1000".
+    combo->setCompleter(nullptr);
     combo->addItems(items);
     return combo;
 }

@@ -39,11 +39,16 @@ void ShowName(QLabel* label, const std::string& name, int width) {
     label->setToolTip(shown == text ? QString() : text);
 }
 
+std::chrono::milliseconds MonotonicNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
 }  // namespace
 
 NewHighScoreDialog::NewHighScoreDialog(int player, int rank, int score, int rows, int pieces,
                                        QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), clock_(MonotonicNow), opened_at_(clock_()) {
     SetCaption(this, kDialogNewHighScore, QStringLiteral("New High Score!"));
     auto* icon = new QLabel(this);
     icon->setPixmap(QApplication::windowIcon().pixmap(kIconSize, kIconSize));
@@ -72,10 +77,68 @@ NewHighScoreDialog::NewHighScoreDialog(int player, int rank, int score, int rows
     layout->addLayout(columns);
     layout->addWidget(buttons);
     name_->setFocus();
+
+    // Keys go to the focused control first, so each control is watched, not only the dialog.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
 }
 
 std::string NewHighScoreDialog::Name() const {
     return ToStdString(name_->text());
+}
+
+bool NewHighScoreDialog::AcceptsKeys() const {
+    return clock_() - opened_at_ >= kKeyGuard;
+}
+
+void NewHighScoreDialog::SetClock(Clock clock) {
+    clock_ = std::move(clock);
+    opened_at_ = clock_();
+    keys_down_.clear();
+}
+
+void NewHighScoreDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    opened_at_ = clock_();
+    keys_down_.clear();
+}
+
+bool NewHighScoreDialog::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            if (Ignores(*static_cast<QKeyEvent*>(event))) {
+                // Taken as a plain key, which is then dropped: no mnemonic presses a button.
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (Ignores(*static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool NewHighScoreDialog::Ignores(const QKeyEvent& key) {
+    if (!AcceptsKeys()) {
+        return true;
+    }
+    if (key.isAutoRepeat()) {
+        return !keys_down_.contains(key.key());
+    }
+    if (key.type() == QEvent::KeyPress) {
+        keys_down_.insert(key.key());
+    } else if (key.type() == QEvent::KeyRelease) {
+        keys_down_.erase(key.key());
+    }
+    return false;
 }
 
 HighScoresDialog::HighScoresDialog(HighScoreTable& table, QWidget* parent)

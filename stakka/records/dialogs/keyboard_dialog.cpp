@@ -16,9 +16,6 @@
 
 namespace {
 
-// Enter as the main keyboard's key: virtual-key code and scan code.
-constexpr KeyBinding kEnterKey{13, 28};
-
 // The fields of a set in id order, with their labels.
 struct FieldRow {
     const char* label;
@@ -71,11 +68,15 @@ void KeyCaptureEdit::keyPressEvent(QKeyEvent* event) {
         event->ignore();  // the dialog closes on Esc and captures Enter itself
         return;
     }
-    const WinKeyPress key = WinKeyFromQt(event->key(), event->modifiers(), event->nativeScanCode());
+    Capture(*event);
+    event->accept();
+}
+
+void KeyCaptureEdit::Capture(const QKeyEvent& event) {
+    const WinKeyPress key = WinKeyFromQt(event.key(), event.modifiers(), event.nativeScanCode());
     if (key.vk != 0) {
         SetKey({key.vk, key.data});
     }
-    event->accept();
 }
 
 void KeyCaptureEdit::focusInEvent(QFocusEvent* event) {
@@ -148,11 +149,12 @@ KeyCaptureEdit* KeyboardDialog::Field(int set, KeyAction action) const {
 void KeyboardDialog::keyPressEvent(QKeyEvent* event) {
     if (IsEnter(event->key())) {
         // A focused button is pressed, as Space would. Otherwise Enter is the dialog's OK
-        // action, which here puts Enter into the current field and keeps the dialog open.
+        // action, which here puts Enter into the current field and keeps the dialog open. The
+        // keypad's Enter keeps its extended flag, so that it is the key the game then sees.
         if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
             button->click();
         } else if (current_ != nullptr) {
-            current_->SetKey(kEnterKey);
+            current_->Capture(*event);
         }
         event->accept();
         return;

@@ -17,6 +17,8 @@ public:
 
     // Shows the name of the key; a key without a name shows empty but keeps its values.
     void SetKey(const KeyBinding& key);
+    // Takes the pressed key; a key without a virtual-key code leaves the field as it is.
+    void Capture(const QKeyEvent& event);
     KeyBinding Key() const { return {code, data}; }
 
     int32_t data = 0;
@@ -32,8 +34,8 @@ protected:
 };
 
 // "Keyboard Configuration": fifteen key fields for the single, player1 and player2 sets.
-// Enter puts Enter into the field that last had the focus; only the OK button closes it with
-// OK (Enter on the focused button presses it).
+// Enter (main or keypad) goes into the field that last had the focus; only the OK button
+// closes it with OK (Enter on the focused button presses it).
 class KeyboardDialog final : public QDialog {
     Q_OBJECT
 

@@ -32,10 +32,7 @@ int main(int argc, char** argv) {
             frame.View()->SetWorkingDirectory(
                 QDir::toNativeSeparators(QFile::decodeName(data.c_str())) + QDir::separator());
         }
-        frame.View()->OnInitialUpdate();
-        frame.show();
-        frame.View()->Repaint(false);
-        result = QApplication::exec();
+        result = frame.Run();
     }  // the view's Game writes every setting back here, while the store still exists
     store.Sync();
     return result;

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "engine/view/command_ids.h"
 #include "engine/view/menu_resource.h"
@@ -50,6 +52,17 @@ const Accelerator kAccelerators[] = {
     {kCmdPrevPane, Qt::SHIFT | Qt::Key_F6},
 };
 
+// The accelerator command of a key press, if it is one.
+std::optional<int> AcceleratorOf(const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    for (const Accelerator& accelerator : kAccelerators) {
+        if (pressed == QKeySequence(accelerator.key)) {
+            return accelerator.command;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QIcon ApplicationIcon() {
@@ -81,6 +94,13 @@ CMainFrame::CMainFrame(SettingsStore* store, Shell& shell, QWidget* parent)
     UpdateCommandStates();
 }
 
+int CMainFrame::Run() {
+    view_->OnInitialUpdate();
+    show();
+    view_->Repaint(false);
+    return QApplication::exec();
+}
+
 QAction* CMainFrame::AddCommand(int command, const QString& text, bool checkable) {
     auto* action = new QAction(text, this);
     const CommandStrings strings = StringsOf(command);
@@ -92,7 +112,18 @@ QAction* CMainFrame::AddCommand(int command, const QString& text, bool checkable
         action->setIcon(QIcon(icon));
         action->setIconVisibleInMenu(false);
     }
-    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    if (checkable) {
+        // A tick that no longer matches the game is a request for the command, whoever
+        // moved it: a click, a menu or an accessibility "toggle" on the tool-bar button (which
+        // toggles without a trigger). Ticks set from the game always match.
+        connect(action, &QAction::toggled, this, [this, command](bool checked) {
+            if (checked != StateOf(command).checked) {
+                OnCommand(command);
+            }
+        });
+    } else {
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    }
     actions_[command] = action;
     return action;
 }
@@ -158,6 +189,20 @@ void CMainFrame::CreateAccelerators() {
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
     }
+    // Qt fires shortcuts only in the active window, but the window system can give keys to a
+    // window it has not activated (without a window manager, the one under the pointer). Those
+    // keys reach the view; the frame takes the accelerators among them before the game does.
+    view_->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        if (const std::optional<int> command = AcceleratorOf(*static_cast<QKeyEvent*>(event))) {
+            OnCommand(*command);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QAction* CMainFrame::Action(int command) const {
@@ -166,7 +211,7 @@ QAction* CMainFrame::Action(int command) const {
 }
 
 void CMainFrame::OnCommand(int command) {
-    Game& game = view_->game();
+    Game& game = view_->GetGame();
     switch (command) {
         case kCmdExit:
             close();
@@ -209,12 +254,17 @@ void CMainFrame::OnCommand(int command) {
     UpdateCommandStates();
 }
 
+CommandState CMainFrame::StateOf(int command) const {
+    CommandState state = view_->StateOf(command);
+    if (command == kCmdViewToolbar) {
+        state.checked = tool_bar_ != nullptr && tool_bar_->isVisible();
+    }
+    return state;
+}
+
 void CMainFrame::UpdateCommandStates() {
     for (const auto& [command, action] : actions_) {
-        CommandState state = view_->StateOf(command);
-        if (command == kCmdViewToolbar) {
-            state.checked = tool_bar_ != nullptr && tool_bar_->isVisible();
-        }
+        const CommandState state = StateOf(command);
         if (action->isEnabled() != state.enabled) {
             action->setEnabled(state.enabled);
         }
@@ -229,7 +279,7 @@ void CMainFrame::OnMinimisePause() {
         showNormal();  // the game stays paused
         return;
     }
-    Game& game = view_->game();
+    Game& game = view_->GetGame();
     game.settings.paused = 1;
     game.SendSettings(false);
     for (int b = 0; b < std::clamp(game.settings.num_players, 1, kBoards); ++b) {

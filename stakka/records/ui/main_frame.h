@@ -22,12 +22,18 @@ class CMainFrame final : public QMainWindow {
 public:
     CMainFrame(SettingsStore* store, Shell& shell, QWidget* parent = nullptr);
 
+    // Starts the first game, shows the window and runs the event loop until the program ends;
+    // returns the loop's result.
+    int Run();
+
     CStakkaView* View() const { return view_; }
     QToolBar* ToolBar() const { return tool_bar_; }
     // The action of a menu, tool-bar or accelerator command; nullptr for an unknown one.
     QAction* Action(int command) const;
 
     void OnCommand(int command);
+    // Whether a command is available and ticked, the tool bar's own item included.
+    CommandState StateOf(int command) const;
     // Brings every check mark and greyed item up to date with the game.
     void UpdateCommandStates();
 
@@ -38,6 +44,7 @@ public:
     void ShowStatusNotice(const QString& text);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
