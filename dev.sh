@@ -50,6 +50,8 @@ build() { # build DIR [cmake options...] [-- target]
 }
 
 run_tests() {
+  echo "== include rules"
+  tools/check_includes.sh
   build build
   echo "== tests"
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$jobs"

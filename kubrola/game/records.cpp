@@ -1,10 +1,10 @@
 #include "game/records.h"
 
 #include <algorithm>
+#include <iostream>
 #include <limits>
 #include <optional>
 
-#include "game/file_io.h"
 #include "vocabulary/virtual_key_codes.h"
 
 namespace {
@@ -164,39 +164,54 @@ std::string formatOptions(const Options& options) {
     return std::to_string(options.dynamicBackground) + " " + std::to_string(options.musicOn);
 }
 
-RecordFiles::RecordFiles(std::filesystem::path folder) : folder_(folder), dataFolder_(folder) {}
-
-RecordFiles::RecordFiles(std::filesystem::path folder, std::filesystem::path dataFolder)
-    : folder_(std::move(folder)), dataFolder_(std::move(dataFolder)) {}
+RecordFiles::RecordFiles(FileSystem& fileSystem, RecordFolders folders, std::ostream* report)
+    : fileSystem_(fileSystem),
+      folders_(std::move(folders)),
+      report_(report != nullptr ? *report : std::cerr) {}
 
 std::filesystem::path RecordFiles::pathOf(std::string_view fileName) const {
-    return folder_ / fileName;
+    return folders_.user / fileName;
+}
+
+void RecordFiles::removeLeftovers() const {
+    for (const char* name : {kScoresFile, kOptionsFile}) {
+        fileSystem_.removeLeftovers(pathOf(name));
+    }
 }
 
 void RecordFiles::loadGameInfo(GameInfo& info) const {
-    parseGameInfo(readFileHead(dataFolder_ / kGameInfoFile, kMaxRecordFileBytes).value_or(""),
+    parseGameInfo(fileSystem_.readHead(folders_.data / kGameInfoFile, kMaxRecordFileBytes).bytes,
                   info);
 }
 
-void RecordFiles::loadScores(ScoreBoard& board) const {
-    parseScores(readFileHead(pathOf(kScoresFile), kMaxRecordFileBytes).value_or(""), board);
+void RecordFiles::loadScores(ScoreBoard& board) {
+    const std::filesystem::path path = pathOf(kScoresFile);
+    const FileRead file = fileSystem_.readHead(path, kMaxRecordFileBytes);
+    // Saving would rename a new file over it, which its own access rights do not prevent.
+    keepScoresFile_ = file.outcome == FileRead::Outcome::Unreadable;
+    if (keepScoresFile_) {
+        report_ << "kubrola: " << path.string() << ": " << file.reason
+                << "; it is left as it is, and the high scores of this session will not be saved\n";
+    }
+    parseScores(file.bytes, board);
 }
 
 bool RecordFiles::loadOptions(Options& options) const {
     options = Options{};
-    const std::optional<std::string> text = readFileHead(pathOf(kOptionsFile), kMaxRecordFileBytes);
-    return text && parseOptions(*text, options);
+    const FileRead file = fileSystem_.readHead(pathOf(kOptionsFile), kMaxRecordFileBytes);
+    return file.outcome == FileRead::Outcome::Read && parseOptions(file.bytes, options);
 }
 
 bool RecordFiles::saveOptions(const Options& options) const {
-    return replaceFile(pathOf(kOptionsFile), formatOptions(options));
+    return fileSystem_.replace(pathOf(kOptionsFile), formatOptions(options));
 }
 
 bool RecordFiles::saveScores(const ScoreBoard& board) const {
-    return replaceFile(pathOf(kScoresFile), formatScores(board));
+    return !keepScoresFile_ && fileSystem_.replace(pathOf(kScoresFile), formatScores(board));
 }
 
-void loadRecords(Records& records, const RecordFiles& files) {
+void loadRecords(Records& records, RecordFiles& files) {
+    files.removeLeftovers();
     files.loadGameInfo(records.gameInfo);
     files.loadScores(records.scores);
     if (!files.loadOptions(records.options)) {

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <string_view>
+
+#include "game/file_system.h"
 
 // High-score tables, the two window-menu options and the game-information text, with the
 // three small files that keep them: "scores.dat", "options.dat" and "gameinfo.txt".
@@ -88,35 +91,57 @@ std::string formatScores(const ScoreBoard& board);
 // "dynamicBackground musicOn", no line end.
 std::string formatOptions(const Options& options);
 
-// The files in one folder, by default the working directory. Loading never fails loudly:
-// a missing or unreadable file leaves the defaults. Saving writes a temporary file beside
-// the target and renames it over the old one, so a failed save leaves the old file whole;
-// the result tells whether the new content is in place.
+// Where the record files are: the player's "scores.dat" and "options.dat" in `user`, the
+// game's read-only "gameinfo.txt" in `data`. An empty path is the working directory.
+struct RecordFolders {
+    RecordFolders() = default;
+    // Everything in one folder; implicit, so a folder can be given where folders are asked.
+    RecordFolders(std::filesystem::path folder) : user(folder), data(std::move(folder)) {}
+    RecordFolders(std::filesystem::path userFolder, std::filesystem::path dataFolder)
+        : user(std::move(userFolder)), data(std::move(dataFolder)) {}
+
+    std::filesystem::path user;
+    std::filesystem::path data;
+};
+
+// The record files in their folders, through `fileSystem`, which must outlive this. Loading
+// never fails loudly: a missing or unreadable file leaves the defaults. Saving replaces a file
+// whole, so a failed save leaves the old file as it was; the result tells whether the new
+// content is in place.
 class RecordFiles {
 public:
-    explicit RecordFiles(std::filesystem::path folder = {});
-    // The player's "scores.dat" and "options.dat" in `folder`, the game's read-only
-    // "gameinfo.txt" in `dataFolder`.
-    RecordFiles(std::filesystem::path folder, std::filesystem::path dataFolder);
+    // Why a "scores.dat" that cannot be read is kept goes to `report`, or to the standard
+    // error stream when it is null.
+    explicit RecordFiles(FileSystem& fileSystem, RecordFolders folders = {},
+                         std::ostream* report = nullptr);
 
+    // Removes what saves cut short by a crash or a kill left beside the two written files.
+    void removeLeftovers() const;
     void loadGameInfo(GameInfo& info) const;
-    void loadScores(ScoreBoard& board) const;
+    // A "scores.dat" that exists but cannot be read gives empty tables and is never written
+    // over during this run (saveScores then writes nothing and returns false), so the
+    // records it holds are not lost; the reason is reported once.
+    void loadScores(ScoreBoard& board);
     // False when the file cannot be opened or its two numbers cannot be read; start-up then
     // saves the values held.
     bool loadOptions(Options& options) const;
     bool saveOptions(const Options& options) const;
     bool saveScores(const ScoreBoard& board) const;
 
+    // Where the player's file `fileName` is kept.
     std::filesystem::path pathOf(std::string_view fileName) const;
 
 private:
-    std::filesystem::path folder_;
-    std::filesystem::path dataFolder_;
+    FileSystem& fileSystem_;
+    RecordFolders folders_;
+    std::ostream& report_;
+    bool keepScoresFile_ = false;
 };
 
-// Start-up: the information text, the tables, then the options; "options.dat" is written with
-// the values held only when it could not be read, so a valid hand-edited file stays as it is.
-void loadRecords(Records& records, const RecordFiles& files);
+// Start-up: removes leftovers of interrupted saves, then reads the information text, the
+// tables and the options; "options.dat" is written with the values held only when it could
+// not be read, so a valid hand-edited file stays as it is.
+void loadRecords(Records& records, RecordFiles& files);
 
 // The best place 0..9 whose score `score` beats strictly in the table of `mode`, or
 // kNoScoreRank; an equal score ranks below. Only the played tables take scores.

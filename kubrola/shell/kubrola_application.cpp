@@ -52,10 +52,10 @@ DeviceMaker glDeviceMaker() {
 }
 
 KubrolaApplication::KubrolaApplication(RenderBackend backend, DeviceMaker devices, AudioMaker audio,
-                                       RecordFiles files, AppClock::TimeSource realTime)
+                                       RecordFolders folders, AppClock::TimeSource realTime)
     : GameApplication(backend, std::move(realTime)),
       devices_(std::move(devices)),
-      files_(std::move(files)) {
+      files_(fileSystem_, std::move(folders)) {
     windowTitle_ = QString::fromLatin1(kWindowTitle);
     windowIcon_ = cubeIcon();
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();

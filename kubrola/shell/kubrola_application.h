@@ -12,6 +12,7 @@
 #include "platform/device/device.h"
 #include "platform/gamepad/sdl_gamepads.h"
 #include "shell/desktop_opener.h"
+#include "shell/disk_file_system.h"
 #include "shell/game_audio.h"
 #include "shell/scene.h"
 
@@ -34,7 +35,7 @@ using AudioMaker = std::function<std::unique_ptr<GameAudio>(
 
 // kubrola's application: the one game state, screens, records, sound and scene, plugged into
 // the kit's hooks. Pictures, models, sounds and the help page are read from the working
-// directory; the records from and to `files`.
+// directory; the records from and to `folders`.
 class KubrolaApplication : public GameApplication {
     Q_OBJECT
 
@@ -42,8 +43,7 @@ public:
     // `realTime` drives the application clock; the system's steady clock when empty.
     explicit KubrolaApplication(RenderBackend backend = RenderBackend::OpenGL,
                                 DeviceMaker devices = glDeviceMaker(),
-                                AudioMaker audio = createGameAudio,
-                                RecordFiles files = RecordFiles{},
+                                AudioMaker audio = createGameAudio, RecordFolders folders = {},
                                 AppClock::TimeSource realTime = {});
     ~KubrolaApplication() override;
 
@@ -103,6 +103,7 @@ private:
     GameState game_;
     ScreenState screenState_;
     Records records_;
+    DiskFileSystem fileSystem_;
     RecordFiles files_;
     DesktopOpener opener_;
     CloseRequest closeRequest_{*this};

@@ -13,6 +13,7 @@
 
 #include "doubles/temp_folder.h"
 #include "game/records.h"
+#include "shell/disk_file_system.h"
 
 namespace {
 
@@ -164,7 +165,8 @@ TEST(GameFolders, AUserFolderThatCannotBeMadeBehavesAsUnreadableFiles) {
 
     TempFolder data;
     data.write(kGameInfoFile, "Welcome\n");
-    const RecordFiles files(folder, data.path());
+    DiskFileSystem disk;
+    RecordFiles files(disk, RecordFolders(folder, data.path()));
     Records records;
     records.scores.scoreTables[0][0].score = 77;
     loadRecords(records, files);

@@ -8,7 +8,6 @@ target_include_directories(screens_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # The readers are compiled into the fuzzer itself so that libFuzzer sees their coverage.
 games_add_fuzzer(records_fuzz
   SOURCES records_fuzz.cpp ${PROJECT_SOURCE_DIR}/kubrola/game/records.cpp
-          ${PROJECT_SOURCE_DIR}/kubrola/game/file_io.cpp
   SEEDS ${CMAKE_CURRENT_LIST_DIR}/fuzz_corpus/records)
 if(TARGET records_fuzz)
   target_include_directories(records_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/kubrola)

@@ -70,7 +70,7 @@ public:
               [](const Screen&, const int&, Random&, std::function<void(int)>) {
                   return std::make_unique<SilentGameAudio>();
               },
-              RecordFiles{folder}) {}
+              folder) {}
 };
 
 std::set<int> pieceColumns(const GameState& game) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -71,7 +73,7 @@ public:
                                              static_cast<RecordingDevice&>(device).setViewport(
                                                  size.width(), size.height());
                                          }},
-                             std::move(audio), RecordFiles(folder), std::move(realTime)) {}
+                             std::move(audio), folder, std::move(realTime)) {}
 
     std::vector<Box> boxes;
     RecordingAudio& sounds() { return static_cast<RecordingGameAudio&>(gameAudio()).sounds; }
@@ -218,6 +220,54 @@ TEST_F(KubrolaApplicationTest, ClosingDuringNameEntryKeepsTheNewPlace) {
     editName(scores, 0, 'Z');
     app->MsgProc({MessageKind::Close});
     EXPECT_EQ(readFile(folder.path() / "scores.dat").substr(0, 9), "Z\r\n4321\r\n");
+}
+
+// A place named in a session whose "scores.dat" could not be read at start.
+void nameAPlace(TestApplication& app) {
+    ASSERT_EQ(app.Create(), kAppOk);
+    insertScore(app.records().scores, 0, 900, 0);
+    app.screens().screen = Screen::HighScores;
+    app.MsgProc({MessageKind::KeyDown, 'Q'});
+    app.MsgProc({MessageKind::KeyDown, 0x0D});
+    ASSERT_EQ(app.records().scores.scoreTables[0][0].nameText(), "Q");
+    app.MsgProc({MessageKind::Close});
+}
+
+// What root can show of it: a pipe or a folder in place of the file. A save would put a
+// regular file in place of the pipe.
+TEST_F(KubrolaApplicationTest, PipeOrFolderInPlaceOfTheScoresFileSurvivesANameEntry) {
+    const std::filesystem::path scores = folder.path() / "scores.dat";
+    ASSERT_EQ(::mkfifo(scores.c_str(), 0600), 0);
+    nameAPlace(*make());
+    EXPECT_TRUE(std::filesystem::is_fifo(scores));
+
+    std::filesystem::remove(scores);
+    std::filesystem::create_directory(scores);
+    folder.write("scores.dat/keep", "ANNA");
+    nameAPlace(*make());
+    EXPECT_EQ(folder.read("scores.dat/keep"), "ANNA");
+    EXPECT_EQ(folder.listing(), "options.dat scores.dat");
+}
+
+TEST_F(KubrolaApplicationTest, ScoresFileWithoutReadPermissionSurvivesANameEntryByteForByte) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads a file of mode 000";
+    }
+    const std::string old = "ANNA\r\n1250\r\n";
+    folder.write("scores.dat", old);
+    std::filesystem::permissions(folder.path() / "scores.dat", std::filesystem::perms::none);
+    nameAPlace(*make());
+    std::filesystem::permissions(folder.path() / "scores.dat", std::filesystem::perms::owner_read);
+    EXPECT_EQ(folder.read("scores.dat"), old);
+}
+
+TEST_F(KubrolaApplicationTest, StartUpRemovesTheTemporariesOfKilledSaves) {
+    // Above the kernel's largest process id, so no running program can own them.
+    folder.write("options.dat.4194305.0.tmp", "1 ");
+    folder.write("scores.dat.4194305.2.tmp", "AN");
+    auto app = make();
+    ASSERT_EQ(app->Create(), kAppOk);
+    EXPECT_EQ(folder.listing(), "options.dat");
 }
 
 // A logout, `systemctl stop` or Ctrl+C closes the game as its close box does, with the sound

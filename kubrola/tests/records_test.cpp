@@ -1,18 +1,16 @@
 #include "game/records.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "doubles/temp_folder.h"
+#include "doubles/memory_file_system.h"
 #include "vocabulary/virtual_key_codes.h"
 
 namespace {
@@ -25,13 +23,13 @@ std::string fixture(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A folder holding one fixture under the name the game reads.
-struct FixtureFolder {
-    FixtureFolder(const std::string& fixtureName, const char* fileName) {
-        folder.write(fileName, fixture(fixtureName));
+// Files holding one fixture under the name the game reads.
+struct FixtureFiles {
+    FixtureFiles(const std::string& fixtureName, const char* fileName) {
+        disk.write(fileName, fixture(fixtureName));
     }
-    TempFolder folder;
-    RecordFiles files{folder.path()};
+    MemoryFileSystem disk;
+    RecordFiles files{disk};
 };
 
 const ScoreEntry& entryAt(const ScoreBoard& board, int table, int place) {
@@ -65,9 +63,9 @@ class ScoreFile : public testing::TestWithParam<ScoreFileCase> {};
 
 TEST_P(ScoreFile, ReadsEntryAsExpected) {
     const ScoreFileCase& c = GetParam();
-    FixtureFolder fixtureFolder(c.fixture, kScoresFile);
+    FixtureFiles fixtureFiles(c.fixture, kScoresFile);
     ScoreBoard board = descendingBoard();
-    fixtureFolder.files.loadScores(board);
+    fixtureFiles.files.loadScores(board);
     EXPECT_EQ(entryAt(board, c.table, c.place).nameText(), c.name);
     EXPECT_EQ(entryAt(board, c.table, c.place).score, c.score);
 }
@@ -103,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreFileCase{"scores_no_line_end.dat", 1, 0, "", 0}));
 
 TEST(Records, MissingScoreFileEmptiesEveryEntry) {
-    TempFolder folder;
+    MemoryFileSystem disk;
     ScoreBoard board = descendingBoard();
-    RecordFiles(folder.path()).loadScores(board);
+    RecordFiles(disk).loadScores(board);
     for (const ScoreTable& table : board.scoreTables) {
         for (const ScoreEntry& entry : table) {
             EXPECT_EQ(entry.nameText(), "");
@@ -128,8 +126,8 @@ TEST(Records, BinaryGarbageGivesNamesThatFitTheirBuffer) {
 }
 
 TEST(Records, WrittenScoresReadBackToTheSameFortyEntries) {
-    TempFolder folder;
-    RecordFiles files(folder.path());
+    MemoryFileSystem disk;
+    RecordFiles files(disk);
     ScoreBoard written;
     int n = 0;
     for (ScoreTable& table : written.scoreTables) {
@@ -143,7 +141,7 @@ TEST(Records, WrittenScoresReadBackToTheSameFortyEntries) {
         }
     }
     ASSERT_TRUE(files.saveScores(written));
-    const std::string text = folder.read(kScoresFile);
+    const std::string text = disk.read(kScoresFile);
     EXPECT_EQ(text.substr(0, 6), "\r\n0\r\n ");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 80);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 80);
@@ -169,9 +167,9 @@ class OptionsFile : public testing::TestWithParam<OptionsCase> {};
 
 TEST_P(OptionsFile, ReadsValuesAndKeepsDefaultsForWhatIsMissing) {
     const OptionsCase& c = GetParam();
-    FixtureFolder fixtureFolder(c.fixture, kOptionsFile);
+    FixtureFiles fixtureFiles(c.fixture, kOptionsFile);
     Options options{7, 7};
-    EXPECT_EQ(fixtureFolder.files.loadOptions(options), c.read);
+    EXPECT_EQ(fixtureFiles.files.loadOptions(options), c.read);
     EXPECT_EQ(options.dynamicBackground, c.dynamicBackground);
     EXPECT_EQ(options.musicOn, c.musicOn);
 }
@@ -186,124 +184,154 @@ INSTANTIATE_TEST_SUITE_P(Records, OptionsFile,
                                          OptionsCase{"options_binary.dat", false, 1, 1}));
 
 TEST(Records, OnlyTheFirstMegabyteOfAFileIsRead) {
-    TempFolder folder;
-    folder.write(kOptionsFile, std::string(kMaxRecordFileBytes, ' ') + "0 0");
+    MemoryFileSystem disk;
+    disk.write(kOptionsFile, std::string(kMaxRecordFileBytes, ' ') + "0 0");
     Options options;
-    EXPECT_FALSE(RecordFiles(folder.path()).loadOptions(options));
+    EXPECT_FALSE(RecordFiles(disk).loadOptions(options));
     EXPECT_EQ(options.dynamicBackground, 1);
-    folder.write(kOptionsFile, std::string(kMaxRecordFileBytes - 3, ' ') + "0 0");
-    EXPECT_TRUE(RecordFiles(folder.path()).loadOptions(options));
+    disk.write(kOptionsFile, std::string(kMaxRecordFileBytes - 3, ' ') + "0 0");
+    EXPECT_TRUE(RecordFiles(disk).loadOptions(options));
     EXPECT_EQ(options.dynamicBackground, 0);
 }
 
 TEST(Records, StartUpCreatesMissingOptionsWithDefaults) {
-    TempFolder folder;
+    MemoryFileSystem disk;
+    RecordFiles files(disk);
     Records records;
-    loadRecords(records, RecordFiles(folder.path()));
-    EXPECT_EQ(folder.read(kOptionsFile), "1 1");
+    loadRecords(records, files);
+    EXPECT_EQ(disk.read(kOptionsFile), "1 1");
     EXPECT_EQ(records.options.musicOn, 1);
 }
 
 TEST(Records, StartUpRewritesUnreadableOptionsWithTheValuesRead) {
-    TempFolder folder;
-    folder.write(kOptionsFile, "0 x");
+    MemoryFileSystem disk;
+    disk.write(kOptionsFile, "0 x");
+    RecordFiles files(disk);
     Records records;
-    loadRecords(records, RecordFiles(folder.path()));
-    EXPECT_EQ(folder.read(kOptionsFile), "0 1");
+    loadRecords(records, files);
+    EXPECT_EQ(disk.read(kOptionsFile), "0 1");
 }
 
 TEST(Records, StartUpKeepsReadableOptionsFileUntouched) {
-    TempFolder folder;
-    folder.write(kOptionsFile, "0 0");
-    struct stat before {};
-    ASSERT_EQ(::stat((folder.path() / kOptionsFile).c_str(), &before), 0);
+    MemoryFileSystem disk;
+    disk.write(kOptionsFile, "0 0");
+    RecordFiles files(disk);
     Records records;
-    loadRecords(records, RecordFiles(folder.path()));
-    struct stat after {};
-    ASSERT_EQ(::stat((folder.path() / kOptionsFile).c_str(), &after), 0);
-    // A rewrite would put a new file (another inode) in place.
-    EXPECT_EQ(before.st_ino, after.st_ino);
-    EXPECT_EQ(folder.read(kOptionsFile), "0 0");
+    loadRecords(records, files);
+    EXPECT_EQ(disk.count("replace"), 0);
     EXPECT_EQ(records.options.dynamicBackground, 0);
     EXPECT_EQ(records.options.musicOn, 0);
 }
 
-TEST(Records, DefaultFolderIsTheWorkingDirectory) {
-    TempFolder folder;
-    folder.write(kScoresFile, "HERE\r\n9\r\n");
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
-    const RecordFiles files;
+TEST(Records, StartUpCleansUpFirstThenReadsInOrderFromTheWorkingDirectory) {
+    MemoryFileSystem disk;
+    disk.write(kScoresFile, "HERE\r\n9\r\n");
+    RecordFiles files(disk);
     Records records;
     loadRecords(records, files);
-    records.options.musicOn = 0;
-    const bool saved = files.saveOptions(records.options);
-    std::filesystem::current_path(previous);
     EXPECT_EQ(entryAt(records.scores, 0, 0).nameText(), "HERE");
-    EXPECT_TRUE(saved);
-    EXPECT_EQ(folder.read(kOptionsFile), "1 0");
-    EXPECT_EQ(folder.listing(), "options.dat scores.dat");
+    EXPECT_EQ(disk.calls, (std::vector<std::string>{"clean scores.dat", "clean options.dat",
+                                                    "read gameinfo.txt", "read scores.dat",
+                                                    "read options.dat", "replace options.dat"}));
+}
+
+TEST(Records, ThePlayersFilesAndTheGamesTextHaveFoldersOfTheirOwn) {
+    MemoryFileSystem disk;
+    RecordFiles files(disk, RecordFolders("home/kubrola", "share/kubrola"));
+    Records records;
+    loadRecords(records, files);
+    files.saveScores(records.scores);
+    EXPECT_EQ(disk.calls, (std::vector<std::string>{
+                              "clean home/kubrola/scores.dat", "clean home/kubrola/options.dat",
+                              "read share/kubrola/gameinfo.txt", "read home/kubrola/scores.dat",
+                              "read home/kubrola/options.dat", "replace home/kubrola/options.dat",
+                              "replace home/kubrola/scores.dat"}));
 }
 
 TEST(Records, SavedOptionsHaveNoLineEnd) {
-    TempFolder folder;
-    ASSERT_TRUE(RecordFiles(folder.path()).saveOptions(Options{0, -3}));
-    EXPECT_EQ(folder.read(kOptionsFile), "0 -3");
+    MemoryFileSystem disk;
+    ASSERT_TRUE(RecordFiles(disk).saveOptions(Options{0, -3}));
+    EXPECT_EQ(disk.read(kOptionsFile), "0 -3");
 }
 
-TEST(Records, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
-    TempFolder folder;
-    folder.write(kScoresFile, "OLD\r\n1\r\n");
-    RecordFiles files(folder.path());
-    const ScoreBoard board = descendingBoard();
-
-    // A full disk: the file-size limit makes the write fail half-way.
-    struct sigaction ignore {};
-    struct sigaction previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit limit{};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit small{100, limit.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = files.saveScores(board);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
-
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(folder.read(kScoresFile), "OLD\r\n1\r\n");
-    EXPECT_EQ(folder.listing(), "scores.dat");
-    ASSERT_TRUE(files.saveScores(board));
-    EXPECT_EQ(folder.read(kScoresFile), formatScores(board));
-    EXPECT_EQ(folder.listing(), "scores.dat");
+TEST(Records, FailedSaveIsReportedToTheCaller) {
+    MemoryFileSystem disk;
+    disk.failReplaces = true;
+    RecordFiles files(disk);
+    EXPECT_FALSE(files.saveOptions(Options{}));
+    EXPECT_FALSE(files.saveScores(ScoreBoard{}));
+    EXPECT_EQ(disk.listing(), "");
 }
 
-TEST(Records, SaveThatCannotReplaceReportsFailure) {
-    TempFolder folder;
-    std::filesystem::create_directory(folder.path() / kOptionsFile);
-    EXPECT_FALSE(RecordFiles(folder.path()).saveOptions(Options{}));
-    EXPECT_EQ(folder.listing(), "options.dat");
-    EXPECT_FALSE(RecordFiles(folder.path() / "missing").saveScores(ScoreBoard{}));
-}
-
-TEST(Records, FoldersAndPipesInPlaceOfFilesReadAsMissing) {
-    for (bool pipes : {false, true}) {
-        TempFolder folder;
-        for (const char* name : {kScoresFile, kOptionsFile, kGameInfoFile}) {
-            const std::filesystem::path path = folder.path() / name;
-            // A pipe without a writer would block a plain open for good.
-            ASSERT_EQ(pipes ? ::mkfifo(path.c_str(), 0600) : ::mkdir(path.c_str(), 0700), 0);
-        }
-        RecordFiles files(folder.path());
-        Records records;
-        records.scores = descendingBoard();
-        files.loadScores(records.scores);
-        files.loadGameInfo(records.gameInfo);
-        EXPECT_FALSE(files.loadOptions(records.options));
-        EXPECT_EQ(entryAt(records.scores, 0, 0).score, 0);
-        EXPECT_EQ(records.gameInfo.gameInfoLineCount, 0);
+TEST(Records, UnreadableFilesGiveEmptyTablesDefaultsAndNoText) {
+    MemoryFileSystem disk;
+    for (const char* name : {kScoresFile, kOptionsFile, kGameInfoFile}) {
+        disk.write(name, "0 0\n");
+        disk.makeUnreadable(name, "Is a directory");
     }
+    std::ostringstream report;
+    RecordFiles files(disk, {}, &report);
+    Records records;
+    records.scores = descendingBoard();
+    files.loadScores(records.scores);
+    files.loadGameInfo(records.gameInfo);
+    EXPECT_FALSE(files.loadOptions(records.options));
+    EXPECT_EQ(entryAt(records.scores, 0, 0).score, 0);
+    EXPECT_EQ(records.options.dynamicBackground, 1);
+    EXPECT_EQ(records.gameInfo.gameInfoLineCount, 0);
 }
+
+struct ScoresFileCase {
+    const char* what;
+    bool exists;
+    bool readable;
+    bool saved;
+    std::string report;
+};
+
+void PrintTo(const ScoresFileCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class ScoresFileAtStart : public testing::TestWithParam<ScoresFileCase> {};
+
+// A "scores.dat" that is there but cannot be read would lose every record on the first save.
+TEST_P(ScoresFileAtStart, DecidesWhetherSavesMayReplaceIt) {
+    const ScoresFileCase& c = GetParam();
+    MemoryFileSystem disk;
+    const std::string old = formatScores(descendingBoard());
+    if (c.exists) {
+        disk.write("saves/scores.dat", old);
+    }
+    if (!c.readable) {
+        disk.makeUnreadable("saves/scores.dat");
+    }
+    disk.write("saves/options.dat", "0 0");
+    disk.makeUnreadable("saves/options.dat");
+    std::ostringstream report;
+    RecordFiles files(disk, RecordFolders("saves"), &report);
+    Records records;
+    loadRecords(records, files);
+    EXPECT_EQ(entryAt(records.scores, 0, 0).score, c.readable && c.exists ? 1000 : 0) << c.what;
+
+    insertScore(records.scores, 0, 5000, 0);
+    EXPECT_EQ(files.saveScores(records.scores), c.saved) << c.what;
+    EXPECT_EQ(files.saveScores(records.scores), c.saved) << c.what;
+    EXPECT_EQ(disk.count("replace saves/scores.dat"), c.saved ? 2 : 0) << c.what;
+    EXPECT_EQ(disk.read("saves/scores.dat"), c.saved ? formatScores(records.scores) : old)
+        << c.what;
+    EXPECT_EQ(report.str(), c.report) << c.what;
+    // Options keep their own rule: unreadable ones are written with the defaults.
+    EXPECT_EQ(disk.read("saves/options.dat"), "1 1") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ScoresFileAtStart,
+    testing::Values(ScoresFileCase{"missing: created", false, true, true, ""},
+                    ScoresFileCase{"readable: rewritten", true, true, true, ""},
+                    ScoresFileCase{"unreadable: kept and said once", true, false, false,
+                                   "kubrola: saves/scores.dat: Permission denied; it is left as it "
+                                   "is, and the high scores of this session will not be saved\n"}));
 
 struct GameInfoCase {
     const char* fixture;
@@ -316,9 +344,9 @@ class GameInfoFile : public testing::TestWithParam<GameInfoCase> {};
 
 TEST_P(GameInfoFile, HoldsLinesAsExpected) {
     const GameInfoCase& c = GetParam();
-    FixtureFolder fixtureFolder(c.fixture, kGameInfoFile);
+    FixtureFiles fixtureFiles(c.fixture, kGameInfoFile);
     GameInfo info;
-    fixtureFolder.files.loadGameInfo(info);
+    fixtureFiles.files.loadGameInfo(info);
     EXPECT_EQ(info.gameInfoLineCount, c.count);
     EXPECT_EQ(info.line(c.index), c.line);
 }
@@ -346,19 +374,19 @@ INSTANTIATE_TEST_SUITE_P(
                     GameInfoCase{"gameinfo_long_line.txt", 5, 5, ""}));
 
 TEST(Records, HugeGameInfoStopsAtOneHundredLines) {
-    TempFolder folder;
-    RecordFiles files(folder.path());
+    MemoryFileSystem disk;
+    RecordFiles files(disk);
     GameInfo info;
-    folder.write(kGameInfoFile, std::string(3'000'000, 'q'));
+    disk.write(kGameInfoFile, std::string(3'000'000, 'q'));
     files.loadGameInfo(info);
     EXPECT_EQ(info.gameInfoLineCount, kGameInfoMaxLines);
     EXPECT_EQ(info.line(99), std::string(49, 'q'));
 
-    folder.write(kGameInfoFile, std::string(20'000, '\n'));
+    disk.write(kGameInfoFile, std::string(20'000, '\n'));
     files.loadGameInfo(info);
     EXPECT_EQ(info.gameInfoLineCount, kGameInfoMaxLines);
 
-    std::filesystem::remove(folder.path() / kGameInfoFile);
+    disk.remove(kGameInfoFile);
     files.loadGameInfo(info);
     EXPECT_EQ(info.gameInfoLineCount, 0);
     EXPECT_EQ(info.line(0), "");

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "doubles/memory_file_system.h"
 #include "doubles/screen_services.h"
-#include "doubles/temp_folder.h"
 #include "game/progress.h"
 #include "game/sound_system.h"
 #include "vocabulary/virtual_key_codes.h"
@@ -20,7 +22,7 @@ const std::string kSound = "sound 1";
 const std::string kRestart = "music restart";
 const std::string kStop = "music stop";
 
-// The screens with every record they touch, the files in a fresh folder and all outside
+// The screens with every record they touch, the files in memory and all outside
 // effects written to one log.
 struct ScreensFixture {
     ScreensFixture() {
@@ -51,8 +53,9 @@ struct ScreensFixture {
         }
     }
 
-    TempFolder folder;
-    RecordFiles files{folder.path()};
+    MemoryFileSystem disk;
+    std::ostringstream report;
+    RecordFiles files{disk, {}, &report};
     EffectLog log;
     LoggingAudio audio{log};
     LoggingShellOpener shell{log};
@@ -216,7 +219,7 @@ TEST(Screens, AbandonedGameIsNotRecordedAndDrawsANewBackdrop) {
     EXPECT_EQ(f.state.backdropIndex, expected.pick(kBackdrops));
     EXPECT_EQ(findScoreRank(f.records.scores, 0, 1), 0);
     EXPECT_FALSE(f.records.scores.nameEntryActive);
-    EXPECT_EQ(f.folder.listing(), "");
+    EXPECT_EQ(f.disk.listing(), "");
 }
 
 struct LockCase {
@@ -286,13 +289,13 @@ TEST(Screens, NameEntryIgnoresNavigationAndEnterSavesTheTables) {
     EXPECT_EQ(f.state.screen, Screen::HighScores);
     EXPECT_EQ(f.game.gameMode, 0);
     EXPECT_EQ(f.log.entries, Effects{});
-    EXPECT_EQ(f.folder.listing(), "");
+    EXPECT_EQ(f.disk.listing(), "");
 
     f.screens.onKeyDown(kVkEnter, 6.0f);
     EXPECT_FALSE(f.records.scores.nameEntryActive);
     EXPECT_EQ(f.state.screen, Screen::HighScores);
     EXPECT_EQ(f.log.entries, Effects{kSound});
-    EXPECT_EQ(f.folder.read(kScoresFile).substr(0, 8), "KU\r\n50\r\n");
+    EXPECT_EQ(f.disk.read(kScoresFile).substr(0, 8), "KU\r\n50\r\n");
 
     // Now the table browses and leaves as usual.
     f.screens.onKeyDown(kVkEnter, 7.0f);
@@ -302,13 +305,32 @@ TEST(Screens, NameEntryIgnoresNavigationAndEnterSavesTheTables) {
 TEST(Screens, ClosingDuringNameEntryKeepsTheNewPlace) {
     ScreensFixture f;
     f.screens.onClose();
-    EXPECT_EQ(f.folder.listing(), "");
+    EXPECT_EQ(f.disk.listing(), "");
     f.endGame(80, 0.0f);
     f.screens.onKeyDown(kVkEnter, 4.0f);
     f.type("AB", 5.0f);
     f.screens.onClose();
-    EXPECT_EQ(f.folder.read(kScoresFile).substr(0, 8), "AB\r\n80\r\n");
+    EXPECT_EQ(f.disk.read(kScoresFile).substr(0, 8), "AB\r\n80\r\n");
     EXPECT_EQ(f.log.entries, Effects{kRestart});
+}
+
+TEST(Screens, UnreadableScoresFileSurvivesANameEntryByteForByte) {
+    ScreensFixture f;
+    const std::string old = "ANNA\r\n1250\r\n" + std::string(78, '\n');
+    f.disk.write(kScoresFile, old);
+    f.disk.makeUnreadable(kScoresFile);
+    loadRecords(f.records, f.files);
+    f.endGame(80, 0.0f);
+    f.screens.onKeyDown(kVkEnter, 4.0f);
+    f.type("AB", 5.0f);
+    f.screens.onKeyDown(kVkEnter, 6.0f);
+    f.screens.onClose();
+    // The session's place shows on the table, but the file keeps what it held.
+    EXPECT_EQ(f.entry(0, 0).nameText(), "AB");
+    EXPECT_EQ(f.disk.read(kScoresFile), old);
+    EXPECT_EQ(f.disk.count("replace scores.dat"), 0);
+    const std::string said = f.report.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
 }
 
 TEST(Screens, WindowMessagesDriveTheMusic) {
@@ -349,7 +371,7 @@ TEST(Screens, BackgroundCommandTogglesAndSavesTheOptions) {
         f.records.options.dynamicBackground = before;
         EXPECT_TRUE(f.screens.onCommand(kCommandToggleBackground));
         EXPECT_EQ(f.records.options.dynamicBackground, after);
-        EXPECT_EQ(f.folder.read(kOptionsFile), std::to_string(after) + " 1");
+        EXPECT_EQ(f.disk.read(kOptionsFile), std::to_string(after) + " 1");
     }
     EXPECT_EQ(f.log.entries, Effects{});
 }
@@ -358,13 +380,13 @@ TEST(Screens, MusicCommandStopsOrRestartsTheMusicAndSavesTheOptions) {
     ScreensFixture f;
     f.screens.onCommand(kCommandToggleMusic);
     EXPECT_EQ(f.records.options.musicOn, 0);
-    EXPECT_EQ(f.folder.read(kOptionsFile), "1 0");
+    EXPECT_EQ(f.disk.read(kOptionsFile), "1 0");
     EXPECT_EQ(f.log.entries, Effects{kStop});
 
     f.log.entries.clear();
     f.screens.onCommand(kCommandToggleMusic);
     EXPECT_EQ(f.records.options.musicOn, 1);
-    EXPECT_EQ(f.folder.read(kOptionsFile), "1 1");
+    EXPECT_EQ(f.disk.read(kOptionsFile), "1 1");
     EXPECT_EQ(f.log.entries, Effects{kRestart});
 }
 
@@ -374,7 +396,7 @@ TEST(Screens, HelpCommandOpensTheHelpPageAndOtherCommandsAreNotTheGames) {
     EXPECT_FALSE(f.screens.onCommand(40002));
     EXPECT_FALSE(f.screens.onCommand(40003));
     EXPECT_EQ(f.log.entries, Effects{"open help.htm"});
-    EXPECT_EQ(f.folder.listing(), "");
+    EXPECT_EQ(f.disk.listing(), "");
 }
 
 TEST(Screens, StrayKeyCodesAndSelectionsNeverLeaveTheirRange) {
@@ -428,8 +450,8 @@ public:
 struct PlayerFixture {
     PlayerFixture() { game.random.seed(777); }
 
-    TempFolder folder;
-    RecordFiles files{folder.path()};
+    MemoryFileSystem disk;
+    RecordFiles files{disk};
     EffectLog log;
     LoggingShellOpener shell{log};
     LoggingWindow window{log};

@@ -21,6 +21,7 @@
 #include "doubles/sample_records.h"
 #include "engine/game.h"
 #include "platform/store/qt_settings_store.h"
+#include "records/ui/registry_store.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ TEST_F(StoreTest, LivesInTheUsersConfigurationFolder) {
 
 TEST_F(StoreTest, FirstRunWritesAllKeysWithDefaultsInTheirSections) {
     {
-        QtSettingsStore store;
+        QtSettingsStore file;
+        RegistryStore store(file);
         Game game(&store, nullptr);
     }
     ASSERT_TRUE(FilePath().startsWith(dir.path()));
@@ -73,13 +75,15 @@ TEST_F(StoreTest, FirstRunWritesAllKeysWithDefaultsInTheirSections) {
 TEST_F(StoreTest, EveryKeySurvivesAnExitAndARestart) {
     const SampleRecords sample;
     {
-        QtSettingsStore store;
+        QtSettingsStore file;
+        RegistryStore store(file);
         Game game(&store, nullptr);
         game.settings = sample.settings;
         game.keys = sample.keys;
         game.high_scores = sample.scores;
     }
-    QtSettingsStore store;
+    QtSettingsStore file;
+    RegistryStore store(file);
     Game game(&store, nullptr);
     ExpectSameRecords(game.settings, game.keys, game.high_scores, sample);
 }
@@ -94,7 +98,8 @@ TEST_F(StoreTest, HandEditedValuesNeverReachTheGameOutOfRange) {
         raw.setValue("Settings/client_address", "10.0.0.7");
         raw.setValue("HighScores/score_1", "99999999999");
     }
-    QtSettingsStore store;
+    QtSettingsStore file;
+    RegistryStore store(file);
     Game game(&store, nullptr);
     EXPECT_EQ(game.settings.speed_initial, 19);
     EXPECT_EQ(game.settings.num_players, 1);
@@ -199,7 +204,8 @@ TEST_F(StoreTest, ASettingsPathThatIsNoRegularFileGivesTheDefaultsAndIsNeverWrit
             EXPECT_FALSE(watchdog.Cancel()) << kind << ": opening the store blocked";
             EXPECT_FALSE(store->Usable()) << kind;
             {
-                Game game(store.get(), nullptr);
+                RegistryStore registry(*store);
+                Game game(&registry, nullptr);
                 EXPECT_EQ(game.settings, GameSettings{}) << kind;
                 EXPECT_EQ(game.keys.sets, KeyTable{}.sets) << kind;
                 EXPECT_EQ(game.high_scores, HighScoreTable{}) << kind;

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         std::filesystem::current_path(folders.data, ignored);
     }
     KubrolaApplication game(RenderBackend::OpenGL, glDeviceMaker(), createGameAudio,
-                            RecordFiles(folders.user, folders.data));
+                            RecordFolders(folders.user, folders.data));
     // A failed start has shown its box; Run then ends at once with a failure code.
     game.Create();
     return game.Run();

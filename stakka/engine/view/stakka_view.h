@@ -9,7 +9,7 @@
 #include "engine/view/playfield_painter.h"
 #include "net/ui/net_play.h"
 #include "platform/gamepad/gamepads.h"
-#include "platform/ui/qt_ports.h"
+#include "engine/view/qt_game_ports.h"
 #include "platform/ui/shell.h"
 
 // Whether a command is available and whether its menu item shows a check mark.

@@ -9,6 +9,7 @@
 #include "platform/ui/shell.h"
 #include "records/ui/command_line.h"
 #include "records/ui/main_frame.h"
+#include "records/ui/registry_store.h"
 
 int main(int argc, char** argv) {
     // A peer that goes away must end its connection, not the program.
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("com.velmorsoftware.stakka"));
     const std::filesystem::path data = FindDataFolder(
         QFile::encodeName(QApplication::applicationDirPath()).toStdString(), InstalledDataFolder());
-    QtSettingsStore store;
+    QtSettingsStore file;
+    RegistryStore store(file);
     DesktopShell shell;
     int result = 0;
     {
@@ -34,6 +36,6 @@ int main(int argc, char** argv) {
         }
         result = frame.Run();
     }  // the view's Game writes every setting back here, while the store still exists
-    store.Sync();
+    file.Sync();
     return result;
 }

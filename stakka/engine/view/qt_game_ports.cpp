@@ -1,4 +1,4 @@
-#include "platform/ui/qt_ports.h"
+#include "engine/view/qt_game_ports.h"
 
 #include <QApplication>
 #include <ctime>
