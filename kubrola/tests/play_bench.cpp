@@ -65,9 +65,9 @@ double percentile(std::vector<double> values, double fraction) {
 // falling piece marks the next frame drawn, and that frame's swap ends the measurement.
 class ProbedGame : public KubrolaApplication {
 public:
-    explicit ProbedGame(RecordFiles files)
+    explicit ProbedGame(RecordFolders folders)
         : KubrolaApplication(RenderBackend::OpenGL, glDeviceMaker(), createGameAudio,
-                             std::move(files)) {}
+                             std::move(folders)) {}
 
     double keyPostedAt = -1.0;
     bool keyTookEffect = false;
@@ -220,7 +220,7 @@ int runChild(int argc, char** argv, const std::string& mode, int reportFd, int k
     }
     // Records go to a folder of their own, so the build's files stay as they are.
     QTemporaryDir records;
-    ProbedGame game(RecordFiles(records.path().toStdString(), KUBROLA_ASSET_FOLDER));
+    ProbedGame game(RecordFolders(records.path().toStdString(), KUBROLA_ASSET_FOLDER));
     if (mode == "startup") {
         QObject::connect(&game, &GameApplication::framePresented, [reportFd] {
             const double now = monotonicSeconds();
