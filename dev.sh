@@ -81,9 +81,16 @@ run_benchmarks() {
   local b
   for b in build/bench/*; do
     [ -x "$b" ] || continue
+    [ "$(basename "$b")" = kubrola_play_bench ] && continue
     echo "== $b"
     xvfb-run -a -s "-screen 0 1280x1024x24" "$b"
   done
+  # A machine without a GPU and with two cores: the software renderer with two raster threads.
+  echo "== build/bench/kubrola_scene_bench with LP_NUM_THREADS=2"
+  LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/kubrola_scene_bench
+  # The game on a 1024 x 768 desktop, so its window starts at 1014 x 703.
+  echo "== build/bench/kubrola_play_bench"
+  xvfb-run -a -s "-screen 0 1024x768x24" build/bench/kubrola_play_bench
 }
 
 run_fuzzers() {

@@ -70,6 +70,10 @@ public:
     int viewportHeight() const { return height_; }
 
 private:
+    // A screen in two parts: its opaque pictures and models, drawn before the backdrop, and
+    // what lies over the backdrop (text, and what the screen lays over text).
+    enum class Layer { Beneath, Over };
+
     int loadPicture(Device& device, Texture& texture, const char* file);
     int loadMesh(Device& device, MeshModel& model, const char* file);
     void drawBackdrop(Device& device, float t, int backdropIndex, bool dynamic);
@@ -84,12 +88,14 @@ private:
     void drawMainMenu(Device& device, const SceneFrame& frame);
     void drawTitlePiece(Device& device, GameState& game, float t);
     void drawSelectGame(Device& device, const SceneFrame& frame);
-    void drawGame(Device& device, const SceneFrame& frame);
+    void drawScreen(Device& device, const SceneFrame& frame, Layer layer);
+    void drawGame(Device& device, const SceneFrame& frame, Layer layer);
+    void drawHudLabels(Device& device);
     void drawHud(Device& device, const GameState& game, float t);
     void drawBonuses(Device& device, const GameState& game, float t);
     void drawSign(Device& device, const MeshModel& sign, float t);
-    void drawHighScores(Device& device, const SceneFrame& frame);
-    void drawGameInfo(Device& device, const SceneFrame& frame);
+    void drawHighScores(Device& device, const SceneFrame& frame, Layer layer);
+    void drawGameInfo(Device& device, const SceneFrame& frame, Layer layer);
 
     std::array<Texture, kStillPictures> stillPictures_;
     std::array<ScrollingPlane, kBackdropSets> upperPlanes_;

@@ -47,36 +47,52 @@ int clampIndex(int value, int count) {
 
 }  // namespace
 
+// The backdrop lies behind everything and every picture and model is opaque, so the backdrop
+// is drawn after them, only where they leave it showing. Text is blended over what lies
+// beneath it, so it and whatever covers it come after the backdrop.
 int Scene::render(Device& device, const SceneFrame& frame) {
     device.clear(kClearColour, 1.0f);
     if (device.beginScene() < 0) {
         return kDeviceOk;
     }
+    const bool dynamic = frame.records.options.dynamicBackground == 1;
+    if (dynamic) {
+        // What the moving planes leave for the rest of the frame, as if drawn before it.
+        device.setTextureFilter(0, FilterKind::Mip, TextureFilter::Point);
+    }
+    drawScreen(device, frame, Layer::Beneath);
     device.setLighting(false);
-    drawBackdrop(device, frame.t, clampIndex(frame.screens.backdropIndex, kBackdropSets),
-                 frame.records.options.dynamicBackground == 1);
+    drawBackdrop(device, frame.t, clampIndex(frame.screens.backdropIndex, kBackdropSets), dynamic);
     device.setLighting(true);
+    drawScreen(device, frame, Layer::Over);
+    device.endScene();
+    return kDeviceOk;
+}
+
+void Scene::drawScreen(Device& device, const SceneFrame& frame, Layer layer) {
     switch (frame.screens.screen) {
         case Screen::MainMenu:
-            drawMainMenu(device, frame);
+            if (layer == Layer::Beneath) {
+                drawMainMenu(device, frame);
+            }
             break;
         case Screen::SelectGame:
-            drawSelectGame(device, frame);
+            if (layer == Layer::Beneath) {
+                drawSelectGame(device, frame);
+            }
             break;
         case Screen::Playing:
         case Screen::Paused:
         case Screen::GameOver:
-            drawGame(device, frame);
+            drawGame(device, frame, layer);
             break;
         case Screen::HighScores:
-            drawHighScores(device, frame);
+            drawHighScores(device, frame, layer);
             break;
         case Screen::GameInfo:
-            drawGameInfo(device, frame);
+            drawGameInfo(device, frame, layer);
             break;
     }
-    device.endScene();
-    return kDeviceOk;
 }
 
 void Scene::drawBackdrop(Device& device, float t, int backdropIndex, bool dynamic) {
@@ -217,15 +233,21 @@ void Scene::drawSelectGame(Device& device, const SceneFrame& frame) {
     }
 }
 
-void Scene::drawGame(Device& device, const SceneFrame& frame) {
+void Scene::drawGame(Device& device, const SceneFrame& frame, Layer layer) {
     GameState& game = frame.game;
     const float t = frame.t;
-    device.setTransform(TransformKind::World, matrixRotationX(kPi) * matrixRotationY(kPi / 2.0f) *
-                                                  matrixTranslation(-6.6f, 5.8f, kWellDepth));
-    device.lightEnable(1, true);
-    drawModel(device, wellModel_);
-    device.lightEnable(1, false);
-    drawWellCubes(device, game, cubeModels_);
+    if (layer == Layer::Beneath) {
+        // The cubes before the well, whose back pane they hide.
+        drawWellCubes(device, game, cubeModels_);
+        device.setTransform(TransformKind::World, matrixRotationX(kPi) *
+                                                      matrixRotationY(kPi / 2.0f) *
+                                                      matrixTranslation(-6.6f, 5.8f, kWellDepth));
+        device.lightEnable(1, true);
+        drawModel(device, wellModel_);
+        device.lightEnable(1, false);
+        drawHudLabels(device);
+        return;
+    }
     drawHud(device, game, t);
     drawClearingEffect(device, game, cubeModels_);
     drawBonuses(device, game, t);
@@ -236,18 +258,22 @@ void Scene::drawGame(Device& device, const SceneFrame& frame) {
     }
 }
 
-void Scene::drawHud(Device& device, const GameState& game, float t) {
+void Scene::drawHudLabels(Device& device) {
     drawPicture(device, levelLabel_, kLevelLabel.x, kLevelLabel.y, kLevelLabel.w, kLevelLabel.h);
-    formatNumber(text1_, game.level);
-    drawText(device, kHudGreen, -28.0f, 14.0f, 60.0f, text1_, false);
     drawPicture(device, timeLabel_, kTimeLabel.x, kTimeLabel.y, kTimeLabel.w, kTimeLabel.h);
-    formatGameTime(text2_, game.gameSeconds);
-    drawText(device, kHudGreen, -28.0f, 3.0f, 60.0f, text2_, false);
     drawPicture(device, scoresLabel_, kScoresLabel.x, kScoresLabel.y, kScoresLabel.w,
                 kScoresLabel.h);
+    drawPicture(device, nextLabel_, kNextLabel.x, kNextLabel.y, kNextLabel.w, kNextLabel.h);
+}
+
+// The numbers under their labels, then the next-piece preview.
+void Scene::drawHud(Device& device, const GameState& game, float t) {
+    formatNumber(text1_, game.level);
+    drawText(device, kHudGreen, -28.0f, 14.0f, 60.0f, text1_, false);
+    formatGameTime(text2_, game.gameSeconds);
+    drawText(device, kHudGreen, -28.0f, 3.0f, 60.0f, text2_, false);
     formatNumber(text3_, game.score);
     drawText(device, kHudGreen, 22.0f, 14.0f, 60.0f, text3_, false);
-    drawPicture(device, nextLabel_, kNextLabel.x, kNextLabel.y, kNextLabel.w, kNextLabel.h);
     // Kind 0 means no piece has been previewed yet.
     if (isPieceKind(game.nextPieceKind) && isCubeColour(game.nextPieceColour)) {
         drawFigure(device, cubeModels_, game.nextPieceKind, game.nextPieceColour,
@@ -279,14 +305,17 @@ void Scene::drawSign(Device& device, const MeshModel& sign, float t) {
     device.lightEnable(1, false);
 }
 
-void Scene::drawHighScores(Device& device, const SceneFrame& frame) {
+void Scene::drawHighScores(Device& device, const SceneFrame& frame, Layer layer) {
     const int mode = clampIndex(frame.game.gameMode, kGameModes);
     const ScoreBoard& board = frame.records.scores;
-    drawPicture(device, menuPictures_[kMenuHighScores], kScreenTitle.x, kScreenTitle.y,
-                kScreenTitle.w, kScreenTitle.h);
-    drawPicture(device, modePictures_[mode], kScoresMode.x, kScoresMode.y, kScoresMode.w,
-                kScoresMode.h);
-    drawPicture(device, listPanel_, kScoresList.x, kScoresList.y, kScoresList.w, kScoresList.h);
+    if (layer == Layer::Beneath) {
+        drawPicture(device, menuPictures_[kMenuHighScores], kScreenTitle.x, kScreenTitle.y,
+                    kScreenTitle.w, kScreenTitle.h);
+        drawPicture(device, modePictures_[mode], kScoresMode.x, kScoresMode.y, kScoresMode.w,
+                    kScoresMode.h);
+        drawPicture(device, listPanel_, kScoresList.x, kScoresList.y, kScoresList.w, kScoresList.h);
+        return;
+    }
     device.lightEnable(1, true);
     for (int i = 0; i < kScoreTableEntries; ++i) {
         const ScoreEntry& entry = board.scoreTables[mode][i];
@@ -300,10 +329,13 @@ void Scene::drawHighScores(Device& device, const SceneFrame& frame) {
     device.lightEnable(1, false);
 }
 
-void Scene::drawGameInfo(Device& device, const SceneFrame& frame) {
-    drawPicture(device, menuPictures_[kMenuGameInfo], kScreenTitle.x, kScreenTitle.y,
-                kScreenTitle.w, kScreenTitle.h);
-    drawPicture(device, listPanel_, kInfoList.x, kInfoList.y, kInfoList.w, kInfoList.h);
+void Scene::drawGameInfo(Device& device, const SceneFrame& frame, Layer layer) {
+    if (layer == Layer::Beneath) {
+        drawPicture(device, menuPictures_[kMenuGameInfo], kScreenTitle.x, kScreenTitle.y,
+                    kScreenTitle.w, kScreenTitle.h);
+        drawPicture(device, listPanel_, kInfoList.x, kInfoList.y, kInfoList.w, kInfoList.h);
+        return;
+    }
     const GameInfo& info = frame.records.gameInfo;
     const int count = clampIndex(info.gameInfoLineCount, kGameInfoMaxLines + 1);
     for (int i = 0; i < count; ++i) {

@@ -15,6 +15,11 @@ constexpr std::array<const char*, kMenuEntries> kMenuFiles = {"new_game.bmp", "h
                                                               "game_info.bmp", "exit.bmp"};
 constexpr std::array<const char*, kGameModes> kModeFiles = {"classic.bmp", "original.bmp",
                                                             "crazy.bmp"};
+// The list panel, the select-game title and the four labels of the game screens.
+constexpr std::array<const char*, 6> kPanelFiles = {"list.bmp", "select_game.bmp", "level.bmp",
+                                                    "time.bmp", "scores.bmp",      "next.bmp"};
+constexpr std::array<const char*, 7> kModelFiles = {
+    "gamename1.x", "gamename2.x", "game_pause.x", "bonus.x", "bonus2.x", "game_over.x", "glass.x"};
 constexpr std::array<const char*, kCubeModels> kCubeFiles = {
     "cell_1.x", "cell_2.x", "cell_3.x", "cell_4.x", "cell_5.x", "cell_6.x", "cell_7.x"};
 
@@ -70,6 +75,35 @@ void releasePlaneBuffers(ScrollingPlane& plane) {
     plane.indexBuffer.reset();
 }
 
+// Every picture and model, in the order they are loaded.
+std::vector<std::string> graphicsFiles() {
+    std::vector<std::string> files;
+    auto add = [&files](const char* file) { files.push_back(graphicsPath(file)); };
+    for (const char* file : kStillFiles) {
+        add(file);
+    }
+    for (int set = 0; set < kBackdropSets; ++set) {
+        add(kUpperFiles[set]);
+        add(kLowerFiles[set]);
+    }
+    for (const char* file : kPanelFiles) {
+        add(file);
+    }
+    for (const char* file : kMenuFiles) {
+        add(file);
+    }
+    for (const char* file : kModeFiles) {
+        add(file);
+    }
+    for (const char* file : kModelFiles) {
+        add(file);
+    }
+    for (const char* file : kCubeFiles) {
+        add(file);
+    }
+    return files;
+}
+
 }  // namespace
 
 int Scene::loadPicture(Device& device, Texture& texture, const char* file) {
@@ -82,6 +116,7 @@ int Scene::loadMesh(Device& device, MeshModel& model, const char* file) {
 }
 
 int Scene::initDeviceObjects(Device& device) {
+    device.readAhead(graphicsFiles(), kGraphicsFolder);
     int result = kDeviceOk;
     // Each step runs only while every earlier one succeeded.
     auto picture = [&](Texture& texture, const char* file) {
@@ -103,28 +138,26 @@ int Scene::initDeviceObjects(Device& device) {
         picture(upperPlanes_[set].texture, kUpperFiles[set]);
         picture(lowerPlanes_[set].texture, kLowerFiles[set]);
     }
-    picture(listPanel_, "list.bmp");
-    picture(selectGameTitle_, "select_game.bmp");
-    picture(levelLabel_, "level.bmp");
-    picture(timeLabel_, "time.bmp");
-    picture(scoresLabel_, "scores.bmp");
-    picture(nextLabel_, "next.bmp");
+    Texture* const panels[] = {&listPanel_, &selectGameTitle_, &levelLabel_,
+                               &timeLabel_, &scoresLabel_,     &nextLabel_};
+    for (std::size_t i = 0; i < kPanelFiles.size(); ++i) {
+        picture(*panels[i], kPanelFiles[i]);
+    }
     for (int i = 0; i < kMenuEntries; ++i) {
         picture(menuPictures_[i], kMenuFiles[i]);
     }
     for (int i = 0; i < kGameModes; ++i) {
         picture(modePictures_[i], kModeFiles[i]);
     }
-    model(titleModel1_, "gamename1.x");
-    model(titleModel2_, "gamename2.x");
-    model(pauseModel_, "game_pause.x");
-    model(bonusModels_[0], "bonus.x");
-    model(bonusModels_[1], "bonus2.x");
-    model(gameOverModel_, "game_over.x");
-    model(wellModel_, "glass.x");
+    MeshModel* const models[] = {&titleModel1_,    &titleModel2_,   &pauseModel_, &bonusModels_[0],
+                                 &bonusModels_[1], &gameOverModel_, &wellModel_};
+    for (std::size_t i = 0; i < kModelFiles.size(); ++i) {
+        model(*models[i], kModelFiles[i]);
+    }
     for (int i = 0; i < kCubeModels; ++i) {
         model(cubeModels_[i], kCubeFiles[i]);
     }
+    device.endReadAhead();
     if (result >= 0) {
         hudFont_ = device.createFont(kHudFontFace, kHudFontPoints, true);
         result = hudFont_ ? kDeviceOk : kDeviceFailed;

@@ -691,6 +691,9 @@ TEST_F(GlDeviceTest, DrawingAFrameAllocatesNothing) {
     };
     // The software rasteriser compiles its own code for new state on the first frame.
     drawFrame();
+    // Programs are built when a draw first needs one: the second frame starts with the texture
+    // the first one left bound.
+    drawFrame();
     const long before = allocation_counter::count.load();
     drawFrame();
     EXPECT_EQ(allocation_counter::count.load() - before, 0);

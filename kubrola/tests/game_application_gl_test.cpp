@@ -5,6 +5,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFunctions>
+#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -89,6 +90,41 @@ TEST(GameApplicationGl, TheWindowShowsOnlyOnceTheDeviceIsUpAndFramesReachIt) {
     EXPECT_NEAR(centre.red(), 0, 4);
     EXPECT_NEAR(centre.green(), 128, 4);
     EXPECT_NEAR(centre.blue(), 255, 4);
+}
+
+TEST(GameApplicationGl, FramesComeNoFasterThanTheScreenRefreshes) {
+    ClearingApplication app;
+    ASSERT_EQ(app.Create(), kAppOk);
+    ASSERT_TRUE(spinUntil([&] { return app.frames > 0; }));
+    QElapsedTimer running;
+    running.start();
+    const int first = app.frames;
+    while (running.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const double seconds = static_cast<double>(running.elapsed()) / 1000.0;
+    const double refresh = app.renderWindow()->screen()->refreshRate();
+    const double rate = refresh >= 20.0 ? refresh : 60.0;
+    // Frames that clear a small window are far quicker than that when nothing holds them.
+    EXPECT_LE(app.frames - first, rate * seconds + FramePacer::kProbeFrames + 2);
+}
+
+TEST(GameApplicationGl, WhileFramesStopTheLastOneShownIsKept) {
+    ClearingApplication app;
+    ASSERT_EQ(app.Create(), kAppOk);
+    ASSERT_TRUE(spinUntil([&] { return app.frames > 3 && app.renderWindow()->isExposed(); }));
+    app.Pause(true);
+    const int frames = app.frames;
+    const QImage kept = app.grabFrame();
+    EXPECT_EQ(app.frames, frames);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept.size(), app.backBufferSize());
+    const QColor centre = kept.pixelColor(kept.width() / 2, kept.height() / 2);
+    EXPECT_NEAR(centre.green(), 128, 4);
+    EXPECT_NEAR(centre.blue(), 255, 4);
+    app.present();  // shows it again over what covered the window
+    app.Pause(false);
+    EXPECT_TRUE(spinUntil([&] { return app.frames > frames; }));
 }
 
 TEST(GameApplicationGl, ResizingResetsTheDeviceToTheNewSize) {

@@ -4,6 +4,15 @@
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QSurfaceFormat>
 
+// The format of the tests' contexts: OpenGL 3.3 core with a depth buffer.
+inline QSurfaceFormat testGlFormat() {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    return format;
+}
+
 // An OpenGL 3.3 core context with a depth buffer, current on an offscreen surface; needs an X
 // display (xvfb-run). A QGuiApplication must exist.
 struct OffscreenGl {
@@ -11,13 +20,9 @@ struct OffscreenGl {
     QOpenGLContext context;
 
     bool makeCurrent() {
-        QSurfaceFormat format;
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        surface.setFormat(format);
+        surface.setFormat(testGlFormat());
         surface.create();
-        context.setFormat(format);
+        context.setFormat(testGlFormat());
         return context.create() && context.makeCurrent(&surface);
     }
 };

@@ -5,7 +5,10 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtOpenGL/QOpenGLFramebufferObject>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "offscreen_gl.h"
 #include "platform/device/gl_device.h"
@@ -155,6 +158,174 @@ TEST_F(SceneGlTest, HighScoreScreenWritesRowsOnTheListPanel) {
     EXPECT_GT(differing(image, row, 30, panel), 30);
     const QPoint empty = project({0.0f, -30.0f, 63.0f});
     EXPECT_EQ(differing(image, empty, 5, panel), 0);
+}
+
+// Frames of every screen drawn with the game's own generated pictures and models, compared
+// with reference frames of the same states kept beside the tests. Set
+// KUBROLA_WRITE_FRAME_REFERENCES=1 to write the references anew (then look at them).
+constexpr int kFrameWidth = 480;
+constexpr int kFrameHeight = 360;
+// Frames may differ by rounding; a square of kBlock x kBlock pixels whose mean difference
+// passes kWorstBlock is a real change (a missing number, a cube drawn over or under).
+constexpr int kBlock = 8;
+constexpr double kWorstBlock = 6.0;
+constexpr double kMostMeanDifference = 1.0;
+
+struct FrameCase {
+    const char* name;
+    Screen screen;
+    bool dynamicBackground;
+    float t;
+    std::function<void(GameState&, ScreenState&, Records&)> arrange;
+};
+
+void arrangeWell(GameState& game, ScreenState&, Records&) {
+    for (int row = 12; row <= kWellRows; ++row) {
+        for (int column = 1; column <= kWellColumns; ++column) {
+            if ((row * 5 + column * 3) % 7 != 0) {
+                game.well.landed.pushBack(Cell{column, row, (row + column) % kCubeColours});
+            }
+        }
+    }
+    // The row above sinks into place after a clear.
+    game.well.landed[0].dropping = 1;
+    game.well.landed[0].dropProgress = 0.3f;
+    game.well.spawn(3, kSpawnColumn, 5, 4);
+    for (Cell& cell : game.well.piece) {
+        cell.rotating = 1;
+        cell.rotateProgress = 0.4f;
+        cell.slidingLeft = 1;
+        cell.slideLeftProgress = 0.5f;
+        cell.dropping = 1;
+        cell.dropProgress = 0.2f;
+    }
+    for (int column = 1; column <= kWellColumns; ++column) {
+        game.well.clearing.pushBack(Cell{column, 11, column % kCubeColours});
+    }
+    game.well.clearEffectProgress = 0.45f;
+    game.scoreBonus = BonusObject{true, 3, 9, 0};
+    game.clearAllBonus = BonusObject{true, 10, 8, 0};
+    game.nextPieceKind = 6;
+    game.nextPieceColour = 2;
+    game.level = 7;
+    game.score = 12345;
+    game.gameSeconds = 65;
+    game.frameRate = 60.0f;
+    game.fallSpeed = 2.0f;
+}
+
+void arrangeScores(GameState& game, ScreenState&, Records& records) {
+    game.gameMode = 1;
+    const char* names[] = {"ANNA", "BOB",  "",      "CLARA", "DIRK",
+                           "EVA",  "FINN", "GRETA", "HUGO",  "IDA"};
+    for (int i = 0; i < kScoreTableEntries; ++i) {
+        records.scores.scoreTables[1][i].setName(names[i]);
+        records.scores.scoreTables[1][i].score = 9000 - 800 * i;
+    }
+    records.scores.nameEntryActive = true;
+    records.scores.scoreRank = 2;
+}
+
+void arrangeInfo(GameState&, ScreenState&, Records& records) {
+    parseGameInfo(
+        "2001 Kubrola\n\nLeft and Right move, Up turns,\nDown drops faster, Space drops.\n"
+        "P or Escape pauses the game.\n\nEvery cleared row scores.",
+        records.gameInfo);
+}
+
+void arrangeMenu(GameState&, ScreenState& screens, Records&) {
+    screens.menuCursor = 1;
+}
+
+const FrameCase kFrameCases[] = {
+    // Still backdrop first: before the first moving backdrop the cubes sample without mips.
+    {"playing_still", Screen::Playing, false, 3.25f, arrangeWell},
+    {"main_menu_still", Screen::MainMenu, false, 1.5f, arrangeMenu},
+    {"main_menu", Screen::MainMenu, true, 2.0f, arrangeMenu},
+    {"select_game", Screen::SelectGame, true, 2.5f,
+     [](GameState& game, ScreenState&, Records&) { game.gameMode = 2; }},
+    {"playing", Screen::Playing, true, 3.25f, arrangeWell},
+    {"paused", Screen::Paused, true, 4.0f, arrangeWell},
+    {"game_over", Screen::GameOver, true, 5.0f, arrangeWell},
+    {"high_scores", Screen::HighScores, true, 6.0f, arrangeScores},
+    {"game_info", Screen::GameInfo, true, 7.0f, arrangeInfo},
+};
+
+struct FrameDifference {
+    double mean = 0.0;        // per channel, over the frame
+    double worstBlock = 0.0;  // per channel, over the worst block
+};
+
+FrameDifference compareFrames(const QImage& a, const QImage& b) {
+    const int blocksPerRow = (a.width() + kBlock - 1) / kBlock;
+    const int blockRows = (a.height() + kBlock - 1) / kBlock;
+    std::vector<double> blocks(static_cast<std::size_t>(blocksPerRow * blockRows));
+    double total = 0.0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int sum = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                            std::abs(qBlue(p) - qBlue(q));
+            total += sum;
+            blocks[static_cast<std::size_t>(y / kBlock * blocksPerRow + x / kBlock)] += sum;
+        }
+    }
+    const double pixels = static_cast<double>(a.width()) * a.height();
+    const double worst = *std::max_element(blocks.begin(), blocks.end());
+    return {total / (3.0 * pixels), worst / (3.0 * kBlock * kBlock)};
+}
+
+TEST(SceneFrames, EveryScreenLooksAsItsReferenceFrame) {
+    const QString assets = QStringLiteral(KUBROLA_ASSET_FOLDER);
+    ASSERT_TRUE(QDir(assets + QStringLiteral("/Graphics")).exists()) << "build kubrola_assets";
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(assets);
+    OffscreenGl gl;
+    ASSERT_TRUE(gl.makeCurrent());
+    const bool write = qEnvironmentVariableIsSet("KUBROLA_WRITE_FRAME_REFERENCES");
+    {
+        QOpenGLFramebufferObject target(kFrameWidth, kFrameHeight, QOpenGLFramebufferObject::Depth);
+        target.bind();
+        std::unique_ptr<GlDevice> device = GlDevice::create(kFrameWidth, kFrameHeight);
+        ASSERT_NE(device, nullptr);
+        auto scene = std::make_unique<Scene>();
+        ASSERT_EQ(scene->initDeviceObjects(*device), kDeviceOk);
+        ASSERT_EQ(scene->restoreDeviceObjects(*device), kDeviceOk);
+        for (const FrameCase& frameCase : kFrameCases) {
+            SCOPED_TRACE(frameCase.name);
+            auto game = std::make_unique<GameState>();
+            ScreenState screens;
+            Records records;
+            game->random.seed(11);
+            screens.screen = frameCase.screen;
+            screens.backdropIndex = 1;
+            records.options.dynamicBackground = frameCase.dynamicBackground ? 1 : 0;
+            frameCase.arrange(*game, screens, records);
+            scene->titlePiece() = TitlePiece{5, 3, 12.5f, 4.0f};
+            target.bind();
+            scene->render(*device, SceneFrame{*game, screens, records, frameCase.t});
+            const QImage frame = target.toImage().convertToFormat(QImage::Format_RGB32);
+            const QString reference =
+                QStringLiteral(KUBROLA_FRAME_REFERENCES "/%1.png").arg(frameCase.name);
+            if (write) {
+                ASSERT_TRUE(frame.save(reference));
+                continue;
+            }
+            const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(expected.size(), frame.size()) << reference.toStdString();
+            const FrameDifference difference = compareFrames(frame, expected);
+            EXPECT_LE(difference.mean, kMostMeanDifference);
+            EXPECT_LE(difference.worstBlock, kWorstBlock);
+            if (HasFailure()) {
+                frame.save(QDir::temp().filePath(QStringLiteral("%1.png").arg(frameCase.name)));
+            }
+        }
+        scene->invalidateDeviceObjects();
+        scene->deleteDeviceObjects();
+    }
+    gl.context.doneCurrent();
+    QDir::setCurrent(previousDir);
 }
 
 }  // namespace

@@ -111,13 +111,36 @@ TEST_F(SceneTest, LoadsEveryPictureAndModelInOrder) {
     EXPECT_EQ(device.callsOf(CallKind::CreateFont).size(), 1u);
 }
 
+TEST_F(SceneTest, EveryFileIsReadAheadInLoadOrderAndTheRestDroppedBeforeTheFont) {
+    const auto ahead = device.callsOf(CallKind::ReadAhead);
+    ASSERT_EQ(ahead.size(), 1u);
+    EXPECT_EQ(ahead[0].text, "Graphics");
+    std::vector<std::string> loaded;
+    std::size_t end = 0;
+    std::size_t font = 0;
+    for (std::size_t i = 0; i < device.calls.size(); ++i) {
+        const RecordedCall& call = device.calls[i];
+        // The recording's models name no pictures: every load is one the scene names.
+        if (call.kind == CallKind::LoadMesh || call.kind == CallKind::LoadTexture) {
+            loaded.push_back(call.text);
+        }
+        end = call.kind == CallKind::EndReadAhead ? i : end;
+        font = call.kind == CallKind::CreateFont ? i : font;
+    }
+    EXPECT_EQ(ahead[0].paths, loaded);
+    EXPECT_GT(end, 0u);
+    EXPECT_LT(end, font);
+}
+
 TEST_F(SceneTest, MissingFileStopsLoadingWithAFailure) {
     RecordingDevice other;
     other.missingFiles = {"Graphics/level.bmp"};
     Scene broken;
     EXPECT_LT(broken.initDeviceObjects(other), 0);
-    EXPECT_EQ(other.calls.back().text, "Graphics/level.bmp");
+    EXPECT_EQ(other.callsOf(CallKind::LoadTexture).back().text, "Graphics/level.bmp");
     EXPECT_TRUE(other.callsOf(CallKind::LoadMesh).empty());
+    // What was read ahead of the failure is dropped.
+    EXPECT_EQ(other.calls.back().kind, CallKind::EndReadAhead);
     broken.deleteDeviceObjects();
     EXPECT_EQ(other.liveResources(), 0);
 }
@@ -188,9 +211,10 @@ TEST_F(SceneTest, HudLabelsAt800x600) {
 TEST_F(SceneTest, StillBackdropFillsTheQuadrantsFarAway) {
     records.options.dynamicBackground = 0;
     render(Screen::SelectGame);
-    const std::vector<Rect> rects = drawnRects(device);
+    std::vector<Rect> rects = drawnRects(device);
     ASSERT_GE(rects.size(), 4u);
-    // Top right, top left, bottom left, bottom right.
+    // After the screen's own pictures: top right, top left, bottom left, bottom right.
+    rects.erase(rects.begin(), rects.end() - 4);
     expectRect(rects[0], 400.0f, 0.0f, 400.0f, 300.0f, "back_static_11.bmp");
     expectRect(rects[1], 0.0f, 0.0f, 400.0f, 300.0f, "back_static_12.bmp");
     expectRect(rects[2], 0.0f, 300.0f, 400.0f, 300.0f, "back_static_13.bmp");
@@ -199,6 +223,45 @@ TEST_F(SceneTest, StillBackdropFillsTheQuadrantsFarAway) {
         EXPECT_EQ(rects[i].depth, 1.0f);
     }
     EXPECT_TRUE(device.callsOf(CallKind::DrawIndexedTriangles).empty());
+}
+
+// The backdrop is drawn unlit, after every opaque picture and model that covers it and before
+// the text that is blended over it.
+TEST_F(SceneTest, BackdropComesAfterTheOpaqueDrawsAndBeforeTheText) {
+    game.well.landed.pushBack(Cell{1, 20, 3});
+    records.scores.nameEntryActive = false;
+    const std::pair<Screen, std::size_t> screensAndOpaqueDraws[] = {
+        {Screen::Playing, 6},     // the cubes, the well, four labels
+        {Screen::HighScores, 3},  // title, mode, panel
+        {Screen::GameInfo, 2}};   // title, panel
+    for (const int dynamic : {1, 0}) {
+        records.options.dynamicBackground = dynamic;
+        for (const auto& [screen, opaqueDraws] : screensAndOpaqueDraws) {
+            render(screen);
+            std::size_t before = 0;
+            std::size_t firstBackdrop = device.calls.size();
+            std::size_t lastBackdrop = 0;
+            for (std::size_t i = 0; i < device.calls.size(); ++i) {
+                const RecordedCall& call = device.calls[i];
+                const bool draw = call.kind == CallKind::DrawIndexedTriangles ||
+                                  call.kind == CallKind::DrawTriangleStrip ||
+                                  call.kind == CallKind::DrawSubset ||
+                                  call.kind == CallKind::DrawSubsetInstances;
+                if (draw && !call.lighting) {
+                    firstBackdrop = std::min(firstBackdrop, i);
+                    lastBackdrop = i;
+                } else if (draw && i < firstBackdrop) {
+                    ++before;
+                }
+            }
+            EXPECT_EQ(before, opaqueDraws) << static_cast<int>(screen) << " " << dynamic;
+            for (std::size_t i = 0; i < device.calls.size(); ++i) {
+                if (device.calls[i].kind == CallKind::Render3DText) {
+                    EXPECT_GT(i, lastBackdrop);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(SceneTest, MovingBackdropScrollsAndKeepsPointMipsAfterwards) {

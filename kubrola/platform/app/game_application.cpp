@@ -25,8 +25,11 @@ namespace {
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 3;
 constexpr int kDepthBits = 24;
+// A window surface with less depth than this is not drawn into directly.
+constexpr int kLeastDepthBits = 16;
 // While no frames can be made the loop only polls, instead of spinning.
-constexpr int kIdlePollMs = 15;
+constexpr double kIdlePollSeconds = 0.015;
+constexpr char kNoFrameCapVariable[] = "KUBROLA_NO_FRAME_CAP";
 
 AppClock::TimeSource steadyClock() {
     auto timer = std::make_shared<QElapsedTimer>();
@@ -34,13 +37,15 @@ AppClock::TimeSource steadyClock() {
     return [timer] { return static_cast<double>(timer->nsecsElapsed()) * 1e-9; };
 }
 
-QSurfaceFormat deviceFormat() {
+// Unpaced, swaps do not wait for the display either.
+QSurfaceFormat deviceFormat(bool unpaced) {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setVersion(kGlMajor, kGlMinor);
     format.setProfile(QSurfaceFormat::CoreProfile);
     format.setDepthBufferSize(kDepthBits);
     format.setStencilBufferSize(0);
+    format.setSwapInterval(unpaced ? 0 : 1);
     return format;
 }
 
@@ -48,6 +53,8 @@ QSurfaceFormat deviceFormat() {
 
 GameApplication::GameApplication(RenderBackend backend, AppClock::TimeSource realTime)
     : backend_(backend), clock_(realTime ? std::move(realTime) : steadyClock()) {
+    unpaced_ = qEnvironmentVariableIntValue(kNoFrameCapVariable) != 0;
+    frameTimer_.setTimerType(Qt::PreciseTimer);
     frameTimer_.setInterval(0);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { frame(); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -131,7 +138,7 @@ void GameApplication::createWindow() {
     createMenu();
 
     renderWindow_ = new RenderWindow(*this);
-    renderWindow_->setFormat(deviceFormat());
+    renderWindow_->setFormat(deviceFormat(unpaced_));
     QWidget* container = QWidget::createWindowContainer(renderWindow_, mainWindow_);
     container->setFocusPolicy(Qt::StrongFocus);
     container->setMinimumSize(1, 1);
@@ -179,7 +186,7 @@ AppResult GameApplication::createDevice() {
         return deviceCreated();
     }
     context_ = std::make_unique<QOpenGLContext>();
-    context_->setFormat(deviceFormat());
+    context_->setFormat(deviceFormat(unpaced_));
     if (!context_->create()) {
         context_.reset();
         return kAppNoCompatibleDevices;
@@ -330,6 +337,9 @@ void GameApplication::Pause(bool pause) {
         return;
     }
     clock_.stop(pause);
+    if (pause && pauseCount_ == 1) {
+        keepShownFrame();  // no frames come until the pause ends
+    }
 }
 
 void GameApplication::dispatch(const WindowMessage& message) {
@@ -381,13 +391,22 @@ long GameApplication::MsgProc(const WindowMessage& message) {
 }
 
 bool GameApplication::frame() {
-    frameTimer_.setInterval(active_ && ready() ? 0 : kIdlePollMs);
-    if (shutDown_ || !active_ || !ready()) {
+    if (shutDown_ || !active_ || !ready() ||
+        (backend_ == RenderBackend::OpenGL && !renderWindow_->isExposed())) {
+        scheduleFrame(kIdlePollSeconds);
         return false;
     }
-    if (backend_ == RenderBackend::OpenGL && !renderWindow_->isExposed()) {
+    const double wait = pacer_.waitBefore(clock_.realNow());
+    if (wait > 0.0) {
+        scheduleFrame(wait);
         return false;
     }
+    const bool made = makeFrame();
+    scheduleFrame(pacer_.waitBefore(clock_.realNow()));
+    return made;
+}
+
+bool GameApplication::makeFrame() {
     makeCurrent();
     if (needsReset_) {
         needsReset_ = false;
@@ -402,7 +421,10 @@ bool GameApplication::frame() {
         return false;
     }
     lastFrameTime_ = t;
-    if (frameTarget_) {
+    const double started = clock_.realNow();
+    if (drawsToWindow_) {
+        QOpenGLFramebufferObject::bindDefault();
+    } else if (frameTarget_) {
         frameTarget_->bind();
     }
     if (appFailed(FrameMove()) || appFailed(Render())) {
@@ -413,12 +435,28 @@ bool GameApplication::frame() {
     }
     keyboard_.frameRead();
     frameRate_.countFrame(clock_.realNow());
-    present();
+    frameKept_ = !drawsToWindow_ || grabbing_;
+    swapFrame(started);
     return true;
+}
+
+void GameApplication::scheduleFrame(double seconds) {
+    frameTimer_.setInterval(static_cast<int>(seconds * 1000.0));
 }
 
 void GameApplication::prepareFrameTarget() {
     if (!context_) {
+        return;
+    }
+    const QSurfaceFormat format = context_->format();
+    drawsToWindow_ = format.depthBufferSize() >= kLeastDepthBits &&
+                     format.swapBehavior() != QSurfaceFormat::SingleBuffer;
+    frameKept_ = false;
+    const QScreen* screen = renderWindow_ ? renderWindow_->screen() : nullptr;
+    pacer_.start(screen ? screen->refreshRate() : 0.0, unpaced_);
+    if (drawsToWindow_) {
+        frameTarget_.reset();  // made again when a frame has to be kept
+        QOpenGLFramebufferObject::bindDefault();
         return;
     }
     const QSize size = backBufferSize();
@@ -430,16 +468,62 @@ void GameApplication::prepareFrameTarget() {
     frameTarget_->bind();
 }
 
+// Copies what the window's back buffer holds into frameTarget_.
+void GameApplication::copyWindowFrame() {
+    const QSize size = backBufferSize();
+    if (!frameTarget_ || frameTarget_->size() != size) {
+        frameTarget_ = std::make_unique<QOpenGLFramebufferObject>(size);
+    }
+    const QRect area(QPoint(0, 0), size);
+    QOpenGLFramebufferObject::blitFramebuffer(frameTarget_.get(), area, nullptr, area);
+}
+
+void GameApplication::keepShownFrame() {
+    if (!context_ || !drawsToWindow_ || !deviceReady_ || frameKept_) {
+        return;
+    }
+    makeCurrent();
+    // After a swap the software renderer's back buffer still holds the frame shown; drivers
+    // that rotate buffers hold one a frame or two older, which serves as well while frames stop.
+    copyWindowFrame();
+    frameKept_ = true;
+}
+
 QImage GameApplication::grabFrame() {
-    if (!context_ || !frameTarget_) {
+    if (!context_) {
+        return {};
+    }
+    if (active_ && ready() && renderWindow_->isExposed()) {
+        grabbing_ = true;
+        makeFrame();
+        grabbing_ = false;
+    }
+    if (!frameTarget_ || !frameKept_) {
         return {};
     }
     makeCurrent();
     return frameTarget_->toImage();
 }
 
+void GameApplication::swapFrame(double started) {
+    if (!context_ || !renderWindow_ || !renderWindow_->isExposed()) {
+        return;
+    }
+    makeCurrent();
+    if (!drawsToWindow_ && frameTarget_) {
+        const QRect area(QPoint(0, 0), frameTarget_->size());
+        QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, frameTarget_.get(), area);
+    } else if (grabbing_) {
+        copyWindowFrame();
+    }
+    context_->swapBuffers(renderWindow_);
+    pacer_.framePresented(started);
+    emit framePresented();
+}
+
 void GameApplication::present() {
-    if (!context_ || !frameTarget_ || !renderWindow_ || !renderWindow_->isExposed()) {
+    if (!context_ || !frameTarget_ || !frameKept_ || !renderWindow_ ||
+        !renderWindow_->isExposed()) {
         return;
     }
     makeCurrent();

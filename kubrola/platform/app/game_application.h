@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/app/app_clock.h"
+#include "platform/app/frame_pacer.h"
 #include "platform/app/frame_rate_meter.h"
 #include "platform/app/keyboard_state.h"
 #include "platform/app/result_codes.h"
@@ -79,11 +80,14 @@ public:
     // Delivers a message on the window's thread; safe to call from any thread.
     void postMessage(WindowMessage message);
 
-    // Makes one frame when the application is active and ready; returns whether one was made.
+    // Makes one frame when the application is active and ready and the display's pace allows
+    // one; returns whether one was made.
     bool frame();
-    // Shows the last frame again, e.g. where a menu or dialog covered it.
+    // Shows the last frame again where a menu or dialog covered it, when a copy of it is kept
+    // (frames drawn straight into the window are copied only when frames stop).
     void present();
-    // The last frame drawn, as an image; null without an OpenGL device.
+    // A frame as an image; null without an OpenGL device. When frames can be made, a new one is
+    // made at once and kept; otherwise the last one kept.
     QImage grabFrame();
     // Asks the window to close, as its close box does. SIGTERM and SIGINT ask the same.
     void requestClose();
@@ -113,6 +117,8 @@ public:
 
 signals:
     void closed();
+    // A frame has been handed to the window system (after its swap).
+    void framePresented();
 
 protected:
     // Takes the window's key events wherever the focus sits inside it.
@@ -166,6 +172,13 @@ private:
     void dispatch(const WindowMessage& message);
     void reportAndClose(AppResult result);
     void prepareFrameTarget();
+    // Makes the frame itself: reset when due, the hooks, the swap. Returns whether one was made.
+    bool makeFrame();
+    // Shows the frame made at real time `started`; only frames shown set the pace.
+    void swapFrame(double started);
+    void copyWindowFrame();
+    void keepShownFrame();
+    void scheduleFrame(double seconds);
     void keyEvent(const QKeyEvent& event);
 
     RenderBackend backend_;
@@ -176,8 +189,16 @@ private:
     QPointer<MainWindow> mainWindow_;
     RenderWindow* renderWindow_ = nullptr;  // owned by its container in the main window
     std::unique_ptr<QOpenGLContext> context_;
-    // Frames are drawn here and copied to the window, so the last one can be shown again.
+    // Frames are drawn straight into the window's back buffer where it has a depth buffer;
+    // elsewhere into frameTarget_, which is then copied to the window.
+    bool drawsToWindow_ = false;
+    // The frame drawn (where frames cannot go to the window) or a copy of the last one shown.
     std::unique_ptr<QOpenGLFramebufferObject> frameTarget_;
+    bool frameKept_ = false;  // frameTarget_ holds the frame last shown
+    bool grabbing_ = false;   // the frame being made is to be kept
+    FramePacer pacer_;
+    // Set from the environment (KUBROLA_NO_FRAME_CAP): frames as fast as they can be made.
+    bool unpaced_ = false;
     QTimer frameTimer_;
     TerminationSignals terminationSignals_{[this] { requestClose(); }};
     QSize offscreenSize_{640, 480};

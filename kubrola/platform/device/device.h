@@ -179,6 +179,16 @@ public:
     // failure.
     virtual Texture loadTexture(const std::string& path) = 0;
 
+    // A hint: the pictures and .x meshes at paths (and the pictures the meshes name, found in
+    // textureFolder) are about to be loaded, in this order; a device may read them ahead on
+    // other threads. What was read ahead and not loaded by endReadAhead is dropped.
+    virtual void readAhead(const std::vector<std::string>& paths,
+                           const std::string& textureFolder) {
+        (void)paths;
+        (void)textureFolder;
+    }
+    virtual void endReadAhead() {}
+
     // Dynamic buffers, rewritten as often as needed; empty on failure.
     virtual VertexBuffer createVertexBuffer(VertexFormat format, int vertexCount) = 0;
     virtual IndexBuffer createIndexBuffer(int indexCount) = 0;

@@ -18,10 +18,7 @@ GlUniforms findUniforms(QOpenGLFunctions_3_3_Core& gl, GLuint program) {
     u.world = at("uWorld");
     u.worldViewProjection = at("uWorldViewProjection");
     u.normalMatrix = at("uNormalMatrix");
-    u.instanced = at("uInstanced");
-    u.screenSpace = at("uScreenSpace");
     u.viewportSize = at("uViewportSize");
-    u.lighting = at("uLighting");
     u.eye = at("uEye");
     u.globalAmbient = at("uGlobalAmbient");
     u.materialDiffuse = at("uMaterial.diffuse");
@@ -39,8 +36,6 @@ GlUniforms findUniforms(QOpenGLFunctions_3_3_Core& gl, GLuint program) {
         u.lightSpecular[i] = at(specular[i]);
         u.lightAmbient[i] = at(ambient[i]);
     }
-    u.textured = at("uTextured");
-    u.text = at("uText");
     u.texture = at("uTexture");
     return u;
 }
@@ -171,21 +166,17 @@ void GlDevice::State::bindSampler(GLuint sampler) {
     }
 }
 
-bool GlDevice::State::buildPrograms() {
-    for (int lights = 0; lights <= kMaxLights; ++lights) {
-        for (const bool specularOn : {false, true}) {
-            GlProgram& p = programs[programIndex(lights, specularOn)];
-            p.name = buildDeviceProgram(*gl, lights, specularOn);
-            if (p.name == 0) {
-                return false;
-            }
-            p.uniforms = findUniforms(*gl, p.name);
-            gl->glUseProgram(p.name);
-            gl->glUniform1i(p.uniforms.texture, 0);
-        }
+bool GlDevice::State::buildProgram(GlProgram& p, const ProgramKey& key) {
+    p.name = buildDeviceProgram(*gl, key);
+    if (p.name == 0) {
+        return false;
     }
-    program = &programs[0];
-    gl->glUseProgram(program->name);
+    p.uniforms = findUniforms(*gl, p.name);
+    gl->glUseProgram(p.name);
+    gl->glUniform1i(p.uniforms.texture, 0);
+    if (program != nullptr) {
+        gl->glUseProgram(program->name);
+    }
     return true;
 }
 
@@ -240,7 +231,6 @@ void GlDevice::State::uploadLights(const GlUniforms& u) {
         ++slot;
     }
     setColor(*gl, u.globalAmbient, ambient);
-    gl->glUniform1i(u.lighting, lighting ? 1 : 0);
 }
 
 // Specular light adds nothing unless the material and a switched-on light both have some; a
@@ -258,24 +248,24 @@ bool GlDevice::State::specularVisible() const {
     return false;
 }
 
-void GlDevice::State::prepareDraw(bool screenSpace, bool text, bool instanced) {
-    // Lit draws take the build for their lights; unlit ones never reach the lighting code, so
-    // any build draws them alike and keeping the current one saves a switch.
+bool GlDevice::State::prepareDraw(bool screenSpace, bool text, bool instanced) {
+    ProgramKey key;
+    key.screenSpace = screenSpace;
+    key.instanced = instanced;
+    key.lit = lighting;
     if (lighting && !screenSpace) {
-        useProgram(programs[programIndex(lightsOn(), specularVisible())]);
+        key.lights = lightsOn();
+        key.specular = specularVisible();
     }
-    syncUniforms(*program, instanced);
-    auto upload = [this](GLint location, int& uploaded, int value) {
-        if (uploaded != value) {
-            gl->glUniform1i(location, value);
-            uploaded = value;
-        }
-    };
-    GlProgram& p = *program;
-    upload(p.uniforms.screenSpace, p.screenSpace, screenSpace ? 1 : 0);
-    upload(p.uniforms.textured, p.textured, boundTexture != 0 ? 1 : 0);
-    upload(p.uniforms.text, p.text, text ? 1 : 0);
-    upload(p.uniforms.instanced, p.instanced, instanced ? 1 : 0);
+    key.texture =
+        boundTexture == 0 ? TextureUse::None : (text ? TextureUse::Coverage : TextureUse::Modulate);
+    GlProgram& p = programs[static_cast<std::size_t>(programSlot(key))];
+    if (p.name == 0 && !buildProgram(p, key)) {
+        return false;
+    }
+    useProgram(p);
+    syncUniforms(p, instanced);
+    return true;
 }
 
 void GlDevice::State::syncUniforms(GlProgram& p, bool instanced) {
@@ -348,12 +338,22 @@ std::unique_ptr<GlDevice> GlDevice::create(int width, int height) {
     auto state = std::make_unique<State>();
     state->gl = gl;
     state->common = context->functions();
-    if (!state->buildPrograms()) {
-        for (const GlProgram& program : state->programs) {
-            gl->glDeleteProgram(program.name);
-        }
+    if (context->hasExtension(QByteArrayLiteral("GL_ARB_texture_storage"))) {
+        state->storage = context->extraFunctions();
+    }
+    // The fullest build shows whether this driver takes the shaders; the others are built when
+    // a draw first needs them.
+    ProgramKey fullest;
+    fullest.instanced = true;
+    fullest.lit = true;
+    fullest.lights = kMaxLights;
+    fullest.specular = true;
+    fullest.texture = TextureUse::Modulate;
+    GlProgram& first = state->programs[static_cast<std::size_t>(programSlot(fullest))];
+    if (!state->buildProgram(first, fullest)) {
         return nullptr;
     }
+    state->useProgram(first);
     state->createSamplers();
     state->createBuffers();
     std::unique_ptr<GlDevice> device(new GlDevice(std::move(state)));
@@ -654,7 +654,9 @@ int GlDevice::drawIndexedTriangles(const VertexBuffer& vertices, const IndexBuff
     }
     QOpenGLFunctions_3_3_Core& gl = *state_->gl;
     const bool screen = vb->second.format == VertexFormat::Screen;
-    state_->prepareDraw(screen, false);
+    if (!state_->prepareDraw(screen, false)) {
+        return kDeviceFailed;
+    }
     state_->bindSampler(screen ? state_->screenSampler : state_->stageSampler);
     state_->bindArray(vb->second.array);
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->second.buffer);
@@ -669,7 +671,9 @@ int GlDevice::drawTriangleStrip(const VertexBuffer& vertices, int triangleCount)
         return kDeviceInvalidCall;
     }
     const bool screen = vb->second.format == VertexFormat::Screen;
-    state_->prepareDraw(screen, false);
+    if (!state_->prepareDraw(screen, false)) {
+        return kDeviceFailed;
+    }
     state_->bindSampler(screen ? state_->screenSampler : state_->stageSampler);
     state_->bindArray(vb->second.array);
     state_->gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, triangleCount + 2);

@@ -38,6 +38,9 @@ public:
     void setTextureFilter(int stage, FilterKind kind, TextureFilter filter) override;
     void setTexture(int stage, const Texture* texture) override;
     Texture loadTexture(const std::string& path) override;
+    void readAhead(const std::vector<std::string>& paths,
+                   const std::string& textureFolder) override;
+    void endReadAhead() override;
     VertexBuffer createVertexBuffer(VertexFormat format, int vertexCount) override;
     IndexBuffer createIndexBuffer(int indexCount) override;
     int writeVertices(const VertexBuffer& buffer, const PlaneVertex* vertices, int count) override;

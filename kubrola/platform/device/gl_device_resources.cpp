@@ -1,6 +1,10 @@
 #include <QImage>
 #include <algorithm>
 #include <cstring>
+#include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/device/gl_device.h"
 #include "platform/device/gl_device_state.h"
@@ -10,38 +14,72 @@ namespace {
 // Texel size of text in world units.
 constexpr float kTextUnitsPerTexel = 0.1f;
 
-GLuint uploadTexture(QOpenGLFunctions_3_3_Core& gl, const QImage& source, bool mipmaps) {
-    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
+GLuint uploadTexture(QOpenGLFunctions_3_3_Core& gl, QOpenGLExtraFunctions* storage,
+                     const PictureData& picture) {
     GLint maxSize = 0;
     gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (image.isNull() || image.width() > maxSize || image.height() > maxSize) {
+    if (picture.levels.empty() || picture.levels[0].width > maxSize ||
+        picture.levels[0].height > maxSize) {
         return 0;
     }
     GLuint name = 0;
     gl.glGenTextures(1, &name);
     gl.glBindTexture(GL_TEXTURE_2D, name);
-    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, image.bytesPerLine() / 4);
-    // The picture's top row goes first, so v = 0 is the top edge as the models expect.
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA,
-                    GL_UNSIGNED_BYTE, image.constBits());
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    if (mipmaps) {
-        gl.glGenerateMipmap(GL_TEXTURE_2D);
-    } else {
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto levels = static_cast<GLsizei>(picture.levels.size());
+    if (storage != nullptr) {
+        storage->glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, picture.levels[0].width,
+                                picture.levels[0].height);
     }
+    // The picture's top row goes first, so v = 0 is the top edge as the models expect.
+    for (GLint i = 0; i < levels; ++i) {
+        const PictureLevel& level = picture.levels[static_cast<std::size_t>(i)];
+        if (storage != nullptr) {
+            gl.glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, level.width, level.height, GL_RGBA,
+                               GL_UNSIGNED_BYTE, level.rgba.data());
+        } else {
+            gl.glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                            GL_UNSIGNED_BYTE, level.rgba.data());
+        }
+    }
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     return name;
+}
+
+// Worker threads for reading ahead, beside the device's own thread, which reads too.
+int readAheadWorkers() {
+    constexpr int kMostWorkers = 3;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, kMostWorkers);
 }
 
 }  // namespace
 
+void GlDevice::readAhead(const std::vector<std::string>& paths, const std::string& textureFolder) {
+    if (!state_->readAhead) {
+        state_->readAhead = std::make_unique<ReadAhead>(readAheadWorkers());
+    }
+    state_->readAhead->read(paths, textureFolder);
+}
+
+void GlDevice::endReadAhead() {
+    state_->readAhead.reset();
+#ifdef __GLIBC__
+    // The files' text and the decoded pictures are gone; give their pages back.
+    malloc_trim(0);
+#endif
+}
+
 Texture GlDevice::loadTexture(const std::string& path) {
-    const QImage image(QString::fromStdString(path));
-    if (image.isNull()) {
+    PictureData picture;
+    const ReadAhead::Result read = state_->readAhead ? state_->readAhead->takePicture(path, picture)
+                                                     : ReadAhead::Result::NotQueued;
+    if (read == ReadAhead::Result::Failed ||
+        (read == ReadAhead::Result::NotQueued && !readPictureFile(path, picture))) {
         return Texture{};
     }
-    const GLuint name = uploadTexture(*state_->gl, image, true);
+    const GLuint name = uploadTexture(*state_->gl, state_->storage, picture);
     state_->gl->glBindTexture(GL_TEXTURE_2D, state_->boundTexture);
     if (name == 0) {
         return Texture{};
@@ -54,7 +92,10 @@ Texture GlDevice::loadTexture(const std::string& path) {
 Mesh GlDevice::loadMesh(const std::string& path, std::vector<MeshSubset>& subsets) {
     subsets.clear();
     MeshData data;
-    if (!readMeshFile(path, data)) {
+    const ReadAhead::Result read =
+        state_->readAhead ? state_->readAhead->takeMesh(path, data) : ReadAhead::Result::NotQueued;
+    if (read == ReadAhead::Result::Failed ||
+        (read == ReadAhead::Result::NotQueued && !readMeshFile(path, data))) {
         return Mesh{};
     }
     QOpenGLFunctions_3_3_Core& gl = *state_->gl;
@@ -97,7 +138,9 @@ int GlDevice::drawSubset(const Mesh& mesh, int subset) {
     if (range.count == 0) {
         return kDeviceOk;
     }
-    state_->prepareDraw(false, false);
+    if (!state_->prepareDraw(false, false)) {
+        return kDeviceFailed;
+    }
     state_->bindSampler(state_->stageSampler);
     state_->bindArray(found->second.array);
     state_->gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
@@ -138,7 +181,9 @@ int GlDevice::drawSubsetInstances(const Mesh& mesh, int subset, const Matrix* wo
     }
     State& s = *state_;
     QOpenGLFunctions_3_3_Core& gl = *s.gl;
-    s.prepareDraw(false, false, true);
+    if (!s.prepareDraw(false, false, true)) {
+        return kDeviceFailed;
+    }
     s.bindSampler(s.stageSampler);
     s.bindArray(found->second.instancedArray);
     gl.glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
@@ -163,7 +208,8 @@ int GlDevice::drawSubsetInstances(const Mesh& mesh, int subset, const Matrix* wo
 
 Font GlDevice::createFont(const std::string& face, int points, bool bold) {
     const FontAtlas atlas = buildFontAtlas(face, std::clamp(points, 1, 200), bold);
-    const GLuint name = uploadTexture(*state_->gl, atlas.image, false);
+    const GLuint name =
+        uploadTexture(*state_->gl, state_->storage, pictureFromImage(atlas.image, false));
     state_->gl->glBindTexture(GL_TEXTURE_2D, state_->boundTexture);
     if (name == 0) {
         return Font{};
@@ -283,7 +329,10 @@ int GlDevice::render3DText(const Font& handle, const char* text, unsigned flags)
     QOpenGLFunctions_3_3_Core& gl = *state_->gl;
     const GLuint savedTexture = state_->boundTexture;
     state_->boundTexture = font.texture;
-    state_->prepareDraw(false, true);
+    if (!state_->prepareDraw(false, true)) {
+        state_->boundTexture = savedTexture;
+        return kDeviceFailed;
+    }
     gl.glBindTexture(GL_TEXTURE_2D, font.texture);
     state_->bindSampler(state_->textSamplers[(flags & kTextFiltered) != 0 ? 1 : 0]);
     gl.glEnable(GL_BLEND);

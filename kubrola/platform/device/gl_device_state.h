@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_3_3_Core>
 #include <array>
@@ -9,7 +10,9 @@
 
 #include "platform/device/font_atlas.h"
 #include "platform/device/gl_device.h"
+#include "platform/device/gl_shaders.h"
 #include "platform/device/mesh_file.h"
+#include "platform/device/read_ahead.h"
 
 // Everything GlDevice keeps between calls. Lookups in the resource tables never allocate, so
 // draws allocate nothing.
@@ -52,10 +55,7 @@ struct GlUniforms {
     GLint world = -1;
     GLint worldViewProjection = -1;
     GLint normalMatrix = -1;
-    GLint instanced = -1;
-    GLint screenSpace = -1;
     GLint viewportSize = -1;
-    GLint lighting = -1;
     GLint eye = -1;
     GLint globalAmbient = -1;
     GLint materialDiffuse = -1;
@@ -67,8 +67,6 @@ struct GlUniforms {
     GLint lightDiffuse[kMaxLights] = {-1, -1, -1};
     GLint lightSpecular[kMaxLights] = {-1, -1, -1};
     GLint lightAmbient[kMaxLights] = {-1, -1, -1};
-    GLint textured = -1;
-    GLint text = -1;
     GLint texture = -1;
 };
 
@@ -93,29 +91,20 @@ struct StateSerials {
     std::uint64_t viewport = 0;
 };
 
-// One build of the device's shaders, for a number of switched-on lights and with or without
-// specular light, with the state it was last given: the serials it has seen (0 = never) and
-// its draw-mode switches (-1 = never).
+// One build of the device's shaders (0 until a draw first needs it), with the serials of the
+// state it was last given (0 = never).
 struct GlProgram {
     GLuint name = 0;
     GlUniforms uniforms;
     StateSerials seen;
-    int screenSpace = -1;
-    int textured = -1;
-    int text = -1;
-    int instanced = -1;
 };
-
-inline constexpr int kProgramBuilds = (kMaxLights + 1) * 2;
-
-constexpr int programIndex(int lightsOn, bool specular) {
-    return lightsOn * 2 + (specular ? 1 : 0);
-}
 
 struct GlDevice::State {
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     QOpenGLFunctions* common = nullptr;  // the calls the versioned set leaves out
-    std::array<GlProgram, kProgramBuilds> programs{};
+    // Immutable storage, where the driver has it: a texture's levels are allocated once.
+    QOpenGLExtraFunctions* storage = nullptr;
+    std::array<GlProgram, kProgramKeys> programs{};
     GlProgram* program = nullptr;  // in use
     Viewport viewport;
     // A program uploads the groups whose serial it has not seen.
@@ -146,6 +135,8 @@ struct GlDevice::State {
     std::unordered_map<std::uint32_t, GlMesh> meshes;
     std::unordered_map<std::uint32_t, GlFont> fonts;
     std::uint32_t nextId = 1;
+    // Between readAhead and endReadAhead.
+    std::unique_ptr<ReadAhead> readAhead;
 
     // Vertex array last bound by a draw; kUnknownArray after another painter had the context.
     static constexpr GLuint kUnknownArray = ~GLuint{0};
@@ -159,9 +150,10 @@ struct GlDevice::State {
     std::array<float, kTextBatchChars * kTextVerticesPerChar * kMeshVertexFloats> textVertices{};
 
     std::uint32_t newId() { return nextId++; }
-    // Uploads what changed since the last draw and picks screen-space or 3D drawing.
-    void prepareDraw(bool screenSpace, bool text, bool instanced = false);
-    bool buildPrograms();
+    // Picks the build for the draw (building it the first time) and uploads what changed since
+    // it last drew; false when it does not build.
+    bool prepareDraw(bool screenSpace, bool text, bool instanced = false);
+    bool buildProgram(GlProgram& p, const ProgramKey& key);
     // Stage 0's repeating and clamped samplers and text's point and linear ones.
     void createSamplers();
     // The text batch array and the instance buffer, both rewritten per draw.

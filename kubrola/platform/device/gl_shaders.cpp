@@ -7,10 +7,12 @@ layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aTexCoord;
+#if INSTANCED
 // Per instance of a batched mesh draw: the same matrices the uniforms hold for single draws.
 layout(location = 4) in mat4 aWorld;
 layout(location = 8) in mat4 aWorldViewProjection;
 layout(location = 12) in mat3 aNormalMatrix;
+#endif
 
 struct MaterialData {
     vec4 diffuse;
@@ -23,10 +25,7 @@ struct MaterialData {
 uniform mat4 uWorld;
 uniform mat4 uWorldViewProjection;
 uniform mat3 uNormalMatrix;
-uniform bool uInstanced;
-uniform bool uScreenSpace;
 uniform vec2 uViewportSize;
-uniform bool uLighting;
 uniform vec3 uEye;
 uniform vec4 uGlobalAmbient;
 uniform MaterialData uMaterial;
@@ -36,39 +35,48 @@ uniform vec4 uLightSpecular[3];
 uniform vec4 uLightAmbient[3];
 
 out vec4 vDiffuse;
-out vec4 vSpecular;
+#if SPECULAR
+out vec3 vSpecular;
+#endif
+#if TEXTURED
 out vec2 vTexCoord;
+#endif
 
 void main() {
+#if TEXTURED
     vTexCoord = aTexCoord;
-    if (uScreenSpace) {
-        // Pixels with y down, depth 0..1.
-        vec2 ndc = vec2(aPosition.x / uViewportSize.x * 2.0 - 1.0,
-                        1.0 - aPosition.y / uViewportSize.y * 2.0);
-        gl_Position = vec4(ndc, aPosition.z * 2.0 - 1.0, 1.0);
-        vDiffuse = aColor;
-        vSpecular = vec4(0.0);
-        return;
-    }
+#endif
+#if SCREEN_SPACE
+    // Pixels with y down, depth 0..1.
+    vec2 ndc = vec2(aPosition.x / uViewportSize.x * 2.0 - 1.0,
+                    1.0 - aPosition.y / uViewportSize.y * 2.0);
+    gl_Position = vec4(ndc, aPosition.z * 2.0 - 1.0, 1.0);
+    vDiffuse = aColor;
+#else
     vec4 position = vec4(aPosition.xyz, 1.0);
-    mat4 world = uInstanced ? aWorld : uWorld;
-    gl_Position = (uInstanced ? aWorldViewProjection : uWorldViewProjection) * position;
+#if INSTANCED
+    mat4 world = aWorld;
+    gl_Position = aWorldViewProjection * position;
+#else
+    mat4 world = uWorld;
+    gl_Position = uWorldViewProjection * position;
+#endif
     // Depth leaves the projection as 0..w; the clip volume wants -w..w.
     gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;
-    if (!uLighting) {
-        vDiffuse = aColor;
-        vSpecular = vec4(0.0);
-        return;
-    }
-    vec3 normal = (uInstanced ? aNormalMatrix : uNormalMatrix) * aNormal;
+#if LIGHTING
+#if INSTANCED
+    vec3 normal = aNormalMatrix * aNormal;
+#else
+    vec3 normal = uNormalMatrix * aNormal;
+#endif
     float normalLength = length(normal);
     normal = normalLength > 0.0 ? normal / normalLength : normal;
 #if SPECULAR
     vec3 toEye = normalize(uEye - (world * position).xyz);
+    vec3 specular = vec3(0.0);
 #endif
     vec3 ambient = uGlobalAmbient.rgb;
     vec3 diffuse = vec3(0.0);
-    vec3 specular = vec3(0.0);
     for (int i = 0; i < LIGHTS; ++i) {
         ambient += uLightAmbient[i].rgb;
         float nDotL = dot(normal, uLightToward[i]);
@@ -86,33 +94,68 @@ void main() {
     vec3 colour = uMaterial.emissive.rgb + uMaterial.ambient.rgb * ambient +
                   uMaterial.diffuse.rgb * diffuse;
     vDiffuse = vec4(clamp(colour, 0.0, 1.0), clamp(uMaterial.diffuse.a, 0.0, 1.0));
-    vSpecular = vec4(clamp(uMaterial.specular.rgb * specular, 0.0, 1.0), 0.0);
+#if SPECULAR
+    vSpecular = clamp(uMaterial.specular.rgb * specular, 0.0, 1.0);
+#endif
+#else
+    vDiffuse = aColor;
+#endif
+#endif
 }
 )";
 
 const char* const kDeviceFragmentShader = R"(#version 330 core
 in vec4 vDiffuse;
-in vec4 vSpecular;
+#if SPECULAR
+in vec3 vSpecular;
+#endif
+#if TEXTURED
 in vec2 vTexCoord;
-
-uniform bool uTextured;
-uniform bool uText;
 uniform sampler2D uTexture;
+#endif
 
 out vec4 fragColor;
 
 void main() {
-    vec4 colour = vDiffuse;
-    if (uTextured) {
-        vec4 texel = texture(uTexture, vTexCoord);
-        // Text keeps the lit colour and takes its coverage from the glyph.
-        colour = uText ? vec4(vDiffuse.rgb, vDiffuse.a * texel.a) : vDiffuse * texel;
-    }
-    fragColor = vec4(min(colour.rgb + vSpecular.rgb, vec3(1.0)), colour.a);
+#if TEXTURE_USE == 2
+    // Text keeps the lit colour and takes its coverage from the glyph.
+    fragColor = vec4(vDiffuse.rgb, vDiffuse.a * texture(uTexture, vTexCoord).a);
+#elif TEXTURE_USE == 1
+    fragColor = vDiffuse * texture(uTexture, vTexCoord);
+#else
+    fragColor = vDiffuse;
+#endif
+#if SPECULAR
+    fragColor.rgb = min(fragColor.rgb + vSpecular, vec3(1.0));
+#endif
 }
 )";
 
 namespace {
+
+// The key with the parts its build does not use dropped.
+ProgramKey normalised(ProgramKey key) {
+    if (key.screenSpace) {
+        key.instanced = false;
+        key.lit = false;
+    }
+    key.lights = key.lights < 0 ? 0 : (key.lights > kMaxLights ? kMaxLights : key.lights);
+    if (!key.lit) {
+        key.lights = 0;
+        key.specular = false;
+    }
+    return key;
+}
+
+std::string definesOf(const ProgramKey& key) {
+    auto flag = [](const char* name, bool on) {
+        return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
+    };
+    return flag("SCREEN_SPACE", key.screenSpace) + flag("INSTANCED", key.instanced) +
+           flag("LIGHTING", key.lit) + "#define LIGHTS " + std::to_string(key.lights) + "\n" +
+           flag("SPECULAR", key.specular) + flag("TEXTURED", key.texture != TextureUse::None) +
+           "#define TEXTURE_USE " + std::to_string(static_cast<int>(key.texture)) + "\n";
+}
 
 GLuint compileShader(QOpenGLFunctions_3_3_Core& gl, GLenum type, const char* source,
                      const std::string& defines) {
@@ -135,13 +178,20 @@ GLuint compileShader(QOpenGLFunctions_3_3_Core& gl, GLenum type, const char* sou
 
 }  // namespace
 
-GLuint buildDeviceProgram(QOpenGLFunctions_3_3_Core& gl, int lightsOn, bool specular) {
-    // Each build runs only the light loop it needs: the software rasteriser would otherwise
-    // work through every light and the highlight for every vertex, switched on or not.
-    const std::string defines = "#define LIGHTS " + std::to_string(lightsOn) +
-                                "\n#define SPECULAR " + (specular ? "1" : "0") + "\n";
+int programSlot(const ProgramKey& key) {
+    const ProgramKey k = normalised(key);
+    int slot = static_cast<int>(k.texture);
+    slot = slot * 2 + (k.specular ? 1 : 0);
+    slot = slot * (kMaxLights + 1) + k.lights;
+    slot = slot * 2 + (k.lit ? 1 : 0);
+    slot = slot * 2 + (k.instanced ? 1 : 0);
+    return slot * 2 + (k.screenSpace ? 1 : 0);
+}
+
+GLuint buildDeviceProgram(QOpenGLFunctions_3_3_Core& gl, const ProgramKey& key) {
+    const std::string defines = definesOf(normalised(key));
     const GLuint vertex = compileShader(gl, GL_VERTEX_SHADER, kDeviceVertexShader, defines);
-    const GLuint fragment = compileShader(gl, GL_FRAGMENT_SHADER, kDeviceFragmentShader, "");
+    const GLuint fragment = compileShader(gl, GL_FRAGMENT_SHADER, kDeviceFragmentShader, defines);
     GLuint program = 0;
     if (vertex != 0 && fragment != 0) {
         program = gl.glCreateProgram();

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string texturePath(const std::string& folder, std::string file) {
+std::string meshTexturePath(const std::string& folder, std::string file) {
     std::replace(file.begin(), file.end(), '\\', '/');
     return folder.empty() ? file : folder + "/" + file;
 }
-
-}  // namespace
 
 int loadModel(Device& device, MeshModel& model, const std::string& path,
               const std::string& textureFolder) {
@@ -31,7 +27,7 @@ int loadModel(Device& device, MeshModel& model, const std::string& path,
         model.textures.push_back(
             subset.textureFile.empty()
                 ? Texture{}
-                : device.loadTexture(texturePath(textureFolder, subset.textureFile)));
+                : device.loadTexture(meshTexturePath(textureFolder, subset.textureFile)));
     }
     return kDeviceOk;
 }

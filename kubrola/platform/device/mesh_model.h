@@ -15,6 +15,10 @@ struct MeshModel {
     std::uint32_t materialCount = 0;
 };
 
+// Where the picture a mesh file names for a subset is found: in folder, with the file's
+// backslashes turned into the platform separator.
+std::string meshTexturePath(const std::string& folder, std::string file);
+
 // Clears the model, then loads the mesh at path. Each subset's ambient colour is set to its
 // diffuse colour and its texture is loaded from textureFolder + "/" + the file's texture name
 // (backslashes become the platform separator). Only a failing mesh load fails.

@@ -146,6 +146,17 @@ void RecordingDevice::setTexture(int stage, const Texture* texture) {
     call.id = id;
 }
 
+void RecordingDevice::readAhead(const std::vector<std::string>& paths,
+                                const std::string& textureFolder) {
+    RecordedCall& call = record(CallKind::ReadAhead);
+    call.paths = paths;
+    call.text = textureFolder;
+}
+
+void RecordingDevice::endReadAhead() {
+    record(CallKind::EndReadAhead);
+}
+
 Texture RecordingDevice::loadTexture(const std::string& path) {
     RecordedCall& call = record(CallKind::LoadTexture);
     call.text = path;

@@ -25,6 +25,8 @@ enum class CallKind {
     SetTextureFilter,
     SetTexture,
     LoadTexture,
+    ReadAhead,
+    EndReadAhead,
     CreateVertexBuffer,
     CreateIndexBuffer,
     WriteVertices,
@@ -51,10 +53,11 @@ struct RecordedCall {
     int value = 0;
     std::uint32_t argb = 0;
     float depth = 0.0f;
-    // File name, font face or text.
+    // File name, font face, text, or the folder of the pictures meshes name.
     std::string text;
-    Matrix matrix;  // SetTransform's argument
-    Light light;    // SetLight's argument
+    std::vector<std::string> paths;  // ReadAhead's files
+    Matrix matrix;                   // SetTransform's argument
+    Light light;                     // SetLight's argument
     // Vertices of WriteVertices (one of the two, by format) and indices of WriteIndices.
     std::vector<PlaneVertex> planeVertices;
     std::vector<ScreenVertex> screenVertices;
@@ -114,6 +117,9 @@ public:
     void setTextureFilter(int stage, FilterKind kind, TextureFilter filter) override;
     void setTexture(int stage, const Texture* texture) override;
     Texture loadTexture(const std::string& path) override;
+    void readAhead(const std::vector<std::string>& paths,
+                   const std::string& textureFolder) override;
+    void endReadAhead() override;
     VertexBuffer createVertexBuffer(VertexFormat format, int vertexCount) override;
     IndexBuffer createIndexBuffer(int indexCount) override;
     int writeVertices(const VertexBuffer& buffer, const PlaneVertex* vertices, int count) override;
