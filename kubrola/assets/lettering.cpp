@@ -49,7 +49,7 @@ CoverageGrid rasterise(const QPainterPath& outline, int samples, QRectF& bounds,
 // that the inside lies to the right of a to b (grid y runs down).
 struct Segment {
     long from, to;
-    QPointF a, b;
+    QPointF a;
 };
 
 // The outline at half coverage, traced cell by cell (marching squares) and chained into closed
@@ -137,7 +137,7 @@ private:
             const Crossing& a = ring[i];
             const Crossing& b = ring[(i + 1) % ring.size()];
             if (a.key >= 0 && b.key >= 0 && a.key != b.key) {
-                segments_.push_back({a.key, b.key, a.point, b.point});
+                segments_.push_back({a.key, b.key, a.point});
             }
         }
     }
