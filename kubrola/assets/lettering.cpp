@@ -6,10 +6,15 @@
 #include <cmath>
 #include <map>
 
+#include "polygon_fill.h"
+
 namespace {
 
 constexpr float kIso = 0.5f;
 constexpr int kPadding = 2;
+// How far, in grid cells, a simplified outline may stray from the traced one: a few hundredths
+// of a pixel wherever the models are drawn, so edges land on the same pixels.
+constexpr double kOutlineTolerance = 0.03;
 
 // Coverage of the outline on a grid: one sample per grid point, 0 outside, 1 inside.
 struct CoverageGrid {
@@ -39,66 +44,45 @@ CoverageGrid rasterise(const QPainterPath& outline, int samples, QRectF& bounds,
     return {image};
 }
 
-// A point on the outline where it crosses a grid edge; keyed so neighbouring cells share it.
-struct Crossing {
-    QVector2D point;
-    long key;
+// A piece of the traced outline inside one grid cell, between two points where the outline
+// crosses the cell's edges; each crossing is keyed so neighbouring cells share it. Directed so
+// that the inside lies to the right of a to b (grid y runs down).
+struct Segment {
+    long from, to;
+    QPointF a;
 };
 
-class Extruder {
+// The outline at half coverage, traced cell by cell (marching squares) and chained into closed
+// loops of grid points.
+class OutlineTracer {
 public:
-    Extruder(Mesh& mesh, const CoverageGrid& grid, const Extrusion& e, QRectF bounds, double scale)
-        : mesh_(mesh), grid_(grid), e_(e), bounds_(bounds), scale_(scale) {}
+    explicit OutlineTracer(const CoverageGrid& grid) : grid_(grid) {}
 
-    void run() {
+    std::vector<Loop> trace() {
         for (int y = -1; y < grid_.image.height(); ++y) {
-            int runStart = -1;  // fully covered cells of a row merge into one quad
-            for (int x = -1; x <= grid_.image.width(); ++x) {
-                const bool full = x < grid_.image.width() && isFull(x, y);
-                if (full) {
-                    runStart = runStart < 0 ? x : runStart;
-                    continue;
-                }
-                if (runStart >= 0) {
-                    fullRun(runStart, x, y);
-                    runStart = -1;
-                }
-                if (x < grid_.image.width()) {
-                    cell(x, y);
-                }
+            for (int x = -1; x < grid_.image.width(); ++x) {
+                cell(x, y);
             }
         }
-        emitSides();
+        return chain();
     }
 
 private:
-    // World position of a grid point (x right, y up).
-    QVector2D world(QVector2D g) const {
-        const double unit = e_.height / (grid_.image.height() - 2 * kPadding);
-        const double cx = (bounds_.width() * scale_) / 2 + kPadding;
-        const double cy = (grid_.image.height()) / 2.0;
-        return QVector2D(static_cast<float>(e_.centreX + (g.x() - cx) * unit),
-                         static_cast<float>(e_.centreY - (g.y() - cy) * unit));
-    }
+    struct Crossing {
+        QPointF point;
+        long key;  // -1 for a grid corner
+    };
 
-    bool isFull(int x, int y) const {
-        return grid_.at(x, y) >= kIso && grid_.at(x + 1, y) >= kIso &&
-               grid_.at(x + 1, y + 1) >= kIso && grid_.at(x, y + 1) >= kIso;
-    }
-
-    // The cells x0 .. x1-1 of row y, all inside: one quad without outline edges.
-    void fullRun(int x0, int x1, int y) {
-        const float a = static_cast<float>(x0), b = static_cast<float>(x1);
-        const float top = static_cast<float>(y), bottom = static_cast<float>(y + 1);
-        polygon({{{a, top}, -1}, {{b, top}, -1}, {{b, bottom}, -1}, {{a, bottom}, -1}});
-    }
-
+    // The same point and key from either cell beside the grid edge.
     Crossing crossing(int x0, int y0, int x1, int y1) const {
+        if (x1 < x0 || y1 < y0) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+        }
         const float a = grid_.at(x0, y0);
         const float b = grid_.at(x1, y1);
         const float t = (kIso - a) / (b - a);
-        const QVector2D p(static_cast<float>(x0 + (x1 - x0) * t),
-                          static_cast<float>(y0 + (y1 - y0) * t));
+        const QPointF p(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
         const long w = grid_.image.width() + 2;
         const long horizontal = y0 == y1 ? 1 : 0;
         return {p, ((static_cast<long>(y0) + 1) * w + (x0 + 1)) * 2 + horizontal};
@@ -113,7 +97,7 @@ private:
             inside[i] = grid_.at(corner[i][0], corner[i][1]) >= kIso;
             count += inside[i];
         }
-        if (count == 0) {
+        if (count == 0 || count == 4) {
             return;
         }
         const bool saddle = count == 2 && inside[0] == inside[2];
@@ -123,10 +107,9 @@ private:
                 if (inside[i]) {
                     const int prev = (i + 3) % 4;
                     const int next = (i + 1) % 4;
-                    polygon(
-                        {{pointOf(corner[i]), -1},
-                         crossing(corner[i][0], corner[i][1], corner[next][0], corner[next][1]),
-                         crossing(corner[prev][0], corner[prev][1], corner[i][0], corner[i][1])});
+                    piece({{pointOf(corner[i]), -1},
+                           crossing(corner[i][0], corner[i][1], corner[next][0], corner[next][1]),
+                           crossing(corner[prev][0], corner[prev][1], corner[i][0], corner[i][1])});
                 }
             }
             return;
@@ -142,95 +125,134 @@ private:
                     crossing(corner[i][0], corner[i][1], corner[next][0], corner[next][1]));
             }
         }
-        polygon(ring);
+        piece(ring);
     }
 
-    static QVector2D pointOf(const std::array<int, 2>& c) {
-        return QVector2D(static_cast<float>(c[0]), static_cast<float>(c[1]));
-    }
+    static QPointF pointOf(const std::array<int, 2>& c) { return QPointF(c[0], c[1]); }
 
-    void polygon(const std::vector<Crossing>& ring) {
-        std::vector<QVector3D> front;
-        QVector2D centre(0, 0);
-        for (const Crossing& c : ring) {
-            const QVector2D w = world(c.point);
-            front.emplace_back(w.x(), w.y(), e_.front);
-            centre += w;
-        }
-        centre /= static_cast<float>(ring.size());
-        const QRectF box(world(QVector2D(kPadding, kPadding)).toPointF(),
-                         world(QVector2D(static_cast<float>(grid_.image.width() - kPadding),
-                                         static_cast<float>(grid_.image.height() - kPadding)))
-                             .toPointF());
-        mesh_.addPolygon(e_.frontMaterial, front, QVector3D(0, 0, -1), [&](QVector3D p) {
-            return QVector2D(static_cast<float>((p.x() - box.left()) / box.width()),
-                             static_cast<float>((p.y() - box.top()) / box.height()));
-        });
-        // An edge between two crossings runs through the cell: it is part of the outline.
-        for (size_t i = 0; i < ring.size(); ++i) {
+    // The covered part of a cell, its corners in clockwise order on screen (grid y down): the
+    // edge between its two crossings is outline, with the inside to its right.
+    void piece(const std::vector<Crossing>& ring) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
             const Crossing& a = ring[i];
             const Crossing& b = ring[(i + 1) % ring.size()];
-            if (a.key < 0 || b.key < 0) {
-                continue;
+            if (a.key >= 0 && b.key >= 0 && a.key != b.key) {
+                segments_.push_back({a.key, b.key, a.point});
             }
-            const QVector2D wa = world(a.point);
-            const QVector2D wb = world(b.point);
-            QVector2D normal(wb.y() - wa.y(), wa.x() - wb.x());
-            if (QVector2D::dotProduct(normal, (wa + wb) / 2 - centre) < 0) {
-                normal = -normal;
+        }
+    }
+
+    std::vector<Loop> chain() const {
+        std::map<long, std::size_t> startingAt;
+        for (std::size_t i = 0; i < segments_.size(); ++i) {
+            startingAt[segments_[i].from] = i;
+        }
+        std::vector<bool> used(segments_.size(), false);
+        std::vector<Loop> loops;
+        for (std::size_t first = 0; first < segments_.size(); ++first) {
+            Loop loop;
+            for (std::size_t i = first; !used[i];) {
+                used[i] = true;
+                loop.push_back(segments_[i].a);
+                const auto next = startingAt.find(segments_[i].to);
+                if (next == startingAt.end()) {
+                    break;
+                }
+                i = next->second;
             }
-            if (normal.lengthSquared() < 1e-12f) {
-                continue;
+            if (loop.size() >= 3) {
+                loops.push_back(std::move(loop));
             }
-            normal.normalize();
-            sides_.push_back({a.key, b.key, wa, wb, normal});
-            normalSum_[a.key] += normal;
-            normalSum_[b.key] += normal;
+        }
+        return loops;
+    }
+
+    const CoverageGrid& grid_;
+    std::vector<Segment> segments_;
+};
+
+class Extruder {
+public:
+    Extruder(Mesh& mesh, const CoverageGrid& grid, const Extrusion& e, QRectF bounds, double scale)
+        : mesh_(mesh), grid_(grid), e_(e), bounds_(bounds), scale_(scale) {}
+
+    void run() {
+        std::vector<Loop> loops = OutlineTracer(grid_).trace();
+        for (Loop& loop : loops) {
+            loop = simplifyLoop(loop, kOutlineTolerance);
+        }
+        emitFront(loops);
+        for (const Loop& loop : loops) {
+            emitSides(loop);
+        }
+    }
+
+private:
+    // World position of a grid point (x right, y up).
+    QVector3D world(QPointF g, float z) const {
+        const double unit = e_.height / (grid_.image.height() - 2 * kPadding);
+        const double cx = (bounds_.width() * scale_) / 2 + kPadding;
+        const double cy = (grid_.image.height()) / 2.0;
+        return QVector3D(static_cast<float>(e_.centreX + (g.x() - cx) * unit),
+                         static_cast<float>(e_.centreY - (g.y() - cy) * unit), z);
+    }
+
+    // The front as a few large triangles over the whole outline: thin ones would cost the
+    // renderer a pass over every block of pixels they touch.
+    void emitFront(const std::vector<Loop>& loops) {
+        const QVector3D lo = world(QPointF(kPadding, kPadding), e_.front);
+        const QVector3D hi = world(
+            QPointF(grid_.image.width() - kPadding, grid_.image.height() - kPadding), e_.front);
+        const QVector3D normal(0, 0, -1);
+        const auto vertex = [&](QPointF g) {
+            const QVector3D p = world(g, e_.front);
+            const QVector2D uv((p.x() - lo.x()) / (hi.x() - lo.x()),
+                               (p.y() - lo.y()) / (hi.y() - lo.y()));
+            return MeshVertex{p, normal, uv};
+        };
+        for (const std::array<QPointF, 3>& t : fillLoops(loops)) {
+            mesh_.addTriangle(e_.frontMaterial, vertex(t[0]), vertex(t[1]), vertex(t[2]));
         }
     }
 
     // Side walls in two bands: a narrow front band whose normals roll from facing the viewer
     // to facing sideways, which shades like a rounded edge, and the straight wall behind it.
-    void emitSides() {
+    // Each edge of the outline is shaded flat by the way it faces; u runs with the length of
+    // the outline, one unit a cell.
+    void emitSides(const Loop& loop) {
         const float depth = e_.back - e_.front;
         const float rim = e_.front + std::min(0.25f * depth, 0.12f);
         const QVector3D toViewer(0, 0, -1);
-        for (const Side& s : sides_) {
-            const QVector2D na = normalSum_[s.keyA].normalized();
-            const QVector2D nb = normalSum_[s.keyB].normalized();
-            const QVector3D nA(na.x(), na.y(), 0), nB(nb.x(), nb.y(), 0);
-            const QVector3D rolledA = (nA + toViewer).normalized();
-            const QVector3D rolledB = (nB + toViewer).normalized();
-            const auto at = [](QVector2D p, float z) { return QVector3D(p.x(), p.y(), z); };
-            wall(at(s.a, e_.front), at(s.b, e_.front), at(s.b, rim), at(s.a, rim), rolledA, rolledB,
-                 nB, nA, 0, rim - e_.front);
-            wall(at(s.a, rim), at(s.b, rim), at(s.b, e_.back), at(s.a, e_.back), nA, nB, nB, nA,
-                 rim - e_.front, depth);
+        float u = 0;
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const QPointF a = loop[i], b = loop[(i + 1) % loop.size()];
+            const QVector3D along = world(b, 0) - world(a, 0);
+            // The inside lies to the right of each edge, seen from the front.
+            const QVector3D outward = QVector3D(-along.y(), along.x(), 0).normalized();
+            const QVector3D rolled = (outward + toViewer).normalized();
+            const float u1 = u + static_cast<float>(std::hypot(b.x() - a.x(), b.y() - a.y()));
+            wall({world(a, e_.front), world(b, e_.front), world(b, rim), world(a, rim)},
+                 {rolled, rolled, outward, outward}, u, u1, 0, rim - e_.front);
+            wall({world(a, rim), world(b, rim), world(b, e_.back), world(a, e_.back)},
+                 {outward, outward, outward, outward}, u, u1, rim - e_.front, depth);
+            u = u1;
         }
     }
 
-    // One band of wall as two triangles; v runs with depth.
-    void wall(QVector3D a0, QVector3D b0, QVector3D b1, QVector3D a1, QVector3D na0, QVector3D nb0,
-              QVector3D nb1, QVector3D na1, float v0, float v1) {
-        mesh_.addTriangle(e_.sideMaterial, {a0, na0, {0, v0}}, {b0, nb0, {1, v0}},
-                          {b1, nb1, {1, v1}});
-        mesh_.addTriangle(e_.sideMaterial, {a0, na0, {0, v0}}, {b1, nb1, {1, v1}},
-                          {a1, na1, {0, v1}});
+    // One band of wall as two triangles: corners a0, b0, b1, a1; v runs with depth.
+    void wall(const std::array<QVector3D, 4>& p, const std::array<QVector3D, 4>& n, float u0,
+              float u1, float v0, float v1) {
+        const MeshVertex a0{p[0], n[0], {u0, v0}}, b0{p[1], n[1], {u1, v0}};
+        const MeshVertex b1{p[2], n[2], {u1, v1}}, a1{p[3], n[3], {u0, v1}};
+        mesh_.addTriangle(e_.sideMaterial, a0, b0, b1);
+        mesh_.addTriangle(e_.sideMaterial, a0, b1, a1);
     }
-
-    struct Side {
-        long keyA, keyB;
-        QVector2D a, b;
-        QVector2D normal;
-    };
 
     Mesh& mesh_;
     const CoverageGrid& grid_;
     Extrusion e_;
     QRectF bounds_;
     double scale_;
-    std::vector<Side> sides_;
-    std::map<long, QVector2D> normalSum_;
 };
 
 }  // namespace

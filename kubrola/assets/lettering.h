@@ -16,8 +16,9 @@ struct Extrusion {
     int sideMaterial = 0;
 };
 
-// Adds the solid of a filled outline: the front face and smooth-shaded side walls traced at
-// half coverage of the anti-aliased outline, at `samples` grid points across its height.
+// Adds the solid of a filled outline: the front face and side walls (flat edge by edge behind a
+// rounded rim) traced at half coverage of the anti-aliased outline, at `samples` grid points
+// across its height.
 // Front uv runs 0..1 over the shape's bounding box. The back is left open: it never faces
 // the camera.
 void addExtrudedPath(Mesh& mesh, const QPainterPath& outline, const Extrusion& placement,

@@ -7,6 +7,7 @@
 #include "game/screens.h"
 #include "platform/device/device.h"
 #include "platform/device/mesh_model.h"
+#include "shell/backdrop_planes.h"
 #include "shell/cell_animations.h"
 #include "shell/hud_text.h"
 
@@ -22,15 +23,21 @@ inline constexpr char kGraphicsFolder[] = "Graphics";
 inline constexpr char kHudFontFace[] = "Courier";
 inline constexpr int kHudFontPoints = 18;
 
-// One moving backdrop plane: its picture scrolls along v as the clock runs.
+// One moving backdrop plane: its picture scrolls along v as the clock runs. It is drawn band
+// by band, each band's four corners in a buffer of its own, all with the one index list.
 struct ScrollingPlane {
-    VertexBuffer vertexBuffer;
+    std::array<VertexBuffer, kMostPlaneBands> vertexBuffers;
     IndexBuffer indexBuffer;
     Texture texture;
+    PlaneBands bands;
     float scrollOffset = 0.0f;
     float textureRepeat = kTextureRepeat;
     float lastTime = 0.0f;
 };
+
+// Writes the four corners of each of the plane's bands, at its repeat and offset, into their
+// buffers; the first failure is returned.
+int writePlaneVertices(Device& device, const ScrollingPlane& plane);
 
 // The falling piece of the main menu; y below -20 makes a new one at the top.
 struct TitlePiece {

@@ -95,16 +95,33 @@ void Scene::drawScreen(Device& device, const SceneFrame& frame, Layer layer) {
     }
 }
 
+int writePlaneVertices(Device& device, const ScrollingPlane& plane) {
+    const float r = plane.textureRepeat;
+    for (int i = 0; i < plane.bands.count; ++i) {
+        const PlaneBand& band = plane.bands.bands[static_cast<std::size_t>(i)];
+        // The template's v runs from 1 at y = -0.5 to 0 at y = 0.5.
+        const float vFrom = (0.5f - band.from) * r + plane.scrollOffset;
+        const float vTo = (0.5f - band.to) * r + plane.scrollOffset;
+        const PlaneVertex vertices[kPlaneVertices] = {
+            {-0.5f, band.from, 0.0f, kWhite, 0.0f, vFrom},
+            {0.5f, band.from, 0.0f, kWhite, 1.0f * r, vFrom},
+            {-0.5f, band.to, 0.0f, kWhite, 0.0f, vTo},
+            {0.5f, band.to, 0.0f, kWhite, 1.0f * r, vTo},
+        };
+        const int written = device.writeVertices(plane.vertexBuffers[static_cast<std::size_t>(i)],
+                                                 vertices, kPlaneVertices);
+        if (written < 0) {
+            return written;
+        }
+    }
+    return kDeviceOk;
+}
+
 void Scene::drawBackdrop(Device& device, float t, int backdropIndex, bool dynamic) {
     if (dynamic) {
-        device.setTextureFilter(0, FilterKind::Mip, TextureFilter::Linear);
-        device.setTransform(TransformKind::World, matrixScaling(120.0f, 120.0f, 1.0f) *
-                                                      matrixRotationX(-1.208305f) *
-                                                      matrixTranslation(0.0f, 5.0f, 40.0f));
+        device.setTransform(TransformKind::World, upperPlaneWorld());
         drawScrollingPlane(device, t, kScrollSpeed, upperPlanes_[backdropIndex]);
-        device.setTransform(TransformKind::World, matrixScaling(120.0f, 120.0f, 1.0f) *
-                                                      matrixRotationX(1.495997f) *
-                                                      matrixTranslation(0.0f, -13.0f, 40.0f));
+        device.setTransform(TransformKind::World, lowerPlaneWorld());
         drawScrollingPlane(device, t, -kScrollSpeed, lowerPlanes_[backdropIndex]);
         // Point mips from here on, for this and later frames.
         device.setTextureFilter(0, FilterKind::Mip, TextureFilter::Point);
@@ -134,17 +151,18 @@ void Scene::drawScrollingPlane(Device& device, float t, float speed, ScrollingPl
         if (plane.scrollOffset <= 0.0f || plane.scrollOffset >= 2.0f) {
             plane.scrollOffset = 1.0f;
         }
-        const float r = plane.textureRepeat;
-        const PlaneVertex vertices[kPlaneVertices] = {
-            {-0.5f, -0.5f, 0.0f, kWhite, 0.0f, 1.0f * r + plane.scrollOffset},
-            {0.5f, -0.5f, 0.0f, kWhite, 1.0f * r, 1.0f * r + plane.scrollOffset},
-            {-0.5f, 0.5f, 0.0f, kWhite, 0.0f, plane.scrollOffset},
-            {0.5f, 0.5f, 0.0f, kWhite, 1.0f * r, plane.scrollOffset},
-        };
-        device.writeVertices(plane.vertexBuffer, vertices, kPlaneVertices);
+        writePlaneVertices(device, plane);
     }
     device.setTexture(0, &plane.texture);
-    device.drawIndexedTriangles(plane.vertexBuffer, plane.indexBuffer, 2);
+    // Trilinear where the picture shrinks; where it is magnified the mip chain would not be
+    // read, so sampling the picture alone gives the same pixels for less work.
+    for (int i = 0; i < plane.bands.count; ++i) {
+        const bool minified = plane.bands.bands[static_cast<std::size_t>(i)].minified;
+        device.setTextureFilter(0, FilterKind::Mip,
+                                minified ? TextureFilter::Linear : TextureFilter::None);
+        device.drawIndexedTriangles(plane.vertexBuffers[static_cast<std::size_t>(i)],
+                                    plane.indexBuffer, 2);
+    }
 }
 
 void Scene::drawScreenRect(Device& device, const Texture& texture, float x, float y, float w,

@@ -30,13 +30,7 @@ constexpr float kFarPlane = 100.0f;
 constexpr std::uint32_t kAmbientLight = 0x33333333;
 constexpr float kLightRange = 1000.0f;
 
-// The plane template: corners with their texture coordinates before the repeat is applied.
-constexpr std::array<PlaneVertex, kPlaneVertices> kPlaneTemplate = {{
-    {-0.5f, -0.5f, 0.0f, 0xFFFFFFFF, 0.0f, 1.0f},
-    {0.5f, -0.5f, 0.0f, 0xFFFFFFFF, 1.0f, 1.0f},
-    {-0.5f, 0.5f, 0.0f, 0xFFFFFFFF, 0.0f, 0.0f},
-    {0.5f, 0.5f, 0.0f, 0xFFFFFFFF, 1.0f, 0.0f},
-}};
+constexpr Vector3 kEye{0.0f, 0.0f, -5.0f};
 constexpr std::array<std::uint16_t, kPlaneIndices> kPlaneIndexList = {2, 3, 0, 1, 0, 3};
 
 std::string graphicsPath(const char* file) {
@@ -51,27 +45,43 @@ Light directionalLight(Vector3 direction, float intensity) {
     return light;
 }
 
-// Fills both buffers of a plane from the template, with the plane's repeat and offset.
+// The bands of a plane for this viewport: the picture's texels over the whole plane decide
+// where it is shrunk. A picture of unknown size keeps the mip chain over the whole plane.
+PlaneBands bandsFor(Device& device, const ScrollingPlane& plane, const Matrix& world,
+                    const Matrix& other, int width, int height) {
+    int texelsAcross = 0;
+    int texelsDown = 0;
+    if (!device.textureSize(plane.texture, texelsAcross, texelsDown)) {
+        return PlaneBands{};
+    }
+    return planeBands(world, other, kEye, device.transform(TransformKind::View),
+                      device.transform(TransformKind::Projection), width, height,
+                      static_cast<float>(texelsAcross) * plane.textureRepeat,
+                      static_cast<float>(texelsDown) * plane.textureRepeat);
+}
+
+// Creates a plane's buffers and fills them with its bands at its current offset.
 int createPlaneBuffers(Device& device, ScrollingPlane& plane) {
-    plane.vertexBuffer = device.createVertexBuffer(VertexFormat::Plane, kPlaneVertices);
+    for (VertexBuffer& buffer : plane.vertexBuffers) {
+        buffer = device.createVertexBuffer(VertexFormat::Plane, kPlaneVertices);
+        if (!buffer) {
+            return kDeviceFailed;
+        }
+    }
     plane.indexBuffer = device.createIndexBuffer(kPlaneIndices);
-    if (!plane.vertexBuffer || !plane.indexBuffer) {
+    if (!plane.indexBuffer) {
         return kDeviceFailed;
     }
-    std::array<PlaneVertex, kPlaneVertices> vertices = kPlaneTemplate;
-    for (PlaneVertex& v : vertices) {
-        v.u *= plane.textureRepeat;
-        v.v = v.v * plane.textureRepeat + plane.scrollOffset;
-    }
-    const int written = device.writeVertices(plane.vertexBuffer, vertices.data(), kPlaneVertices);
-    if (written < 0) {
+    if (const int written = writePlaneVertices(device, plane); written < 0) {
         return written;
     }
     return device.writeIndices(plane.indexBuffer, kPlaneIndexList.data(), kPlaneIndices);
 }
 
 void releasePlaneBuffers(ScrollingPlane& plane) {
-    plane.vertexBuffer.reset();
+    for (VertexBuffer& buffer : plane.vertexBuffers) {
+        buffer.reset();
+    }
     plane.indexBuffer.reset();
 }
 
@@ -171,9 +181,8 @@ int Scene::restoreDeviceObjects(Device& device) {
     height_ = viewport.height;
 
     device.setDepthTest(true);
-    device.setTransform(
-        TransformKind::View,
-        matrixLookAtLH({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 22.0f}, {0.0f, 1.0f, 0.0f}));
+    device.setTransform(TransformKind::View,
+                        matrixLookAtLH(kEye, {0.0f, 0.0f, 22.0f}, {0.0f, 1.0f, 0.0f}));
     // The aspect stays 4:3 whatever the window's shape: a wide window stretches the scene.
     device.setTransform(TransformKind::Projection,
                         matrixPerspectiveFovLH(kPi / 4.0f, kAspect, kNearPlane, kFarPlane));
@@ -191,6 +200,11 @@ int Scene::restoreDeviceObjects(Device& device) {
     device.lightEnable(2, false);
 
     for (int set = 0; set < kBackdropSets; ++set) {
+        // Each plane is hidden beyond where it passes behind the other.
+        upperPlanes_[set].bands = bandsFor(device, upperPlanes_[set], upperPlaneWorld(),
+                                           lowerPlaneWorld(), width_, height_);
+        lowerPlanes_[set].bands = bandsFor(device, lowerPlanes_[set], lowerPlaneWorld(),
+                                           upperPlaneWorld(), width_, height_);
         if (const int result = createPlaneBuffers(device, upperPlanes_[set]); result < 0) {
             return result;
         }

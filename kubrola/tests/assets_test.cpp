@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -424,6 +425,48 @@ TEST(Assets, TitlesAndSignsStayInViewAndClearOfTheMenuEntries) {
     }
 }
 
+// The lettering and sign plates are solids: every edge of their fronts joins another front
+// triangle or the top of a wall, so no crack lets the backdrop through and no front triangle
+// lies over another one's edge.
+TEST(Assets, LetteringFrontsCloseOntoTheirWalls) {
+    for (const char* file : {"gamename1.x", "gamename2.x", "game_pause.x", "game_over.x"}) {
+        const Model model(file);
+        ASSERT_NE(model.scene(), nullptr) << file;
+        using Point = std::array<long, 3>;
+        using Edge = std::pair<Point, Point>;
+        const auto point = [](const aiVector3D& p) {
+            return Point{std::lround(p.x * 1000), std::lround(p.y * 1000), std::lround(p.z * 1000)};
+        };
+        std::map<Edge, int> uses;
+        std::vector<Edge> frontEdges;
+        for (unsigned m = 0; m < model.scene()->mNumMeshes; ++m) {
+            const aiMesh* mesh = model.scene()->mMeshes[m];
+            for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+                const unsigned* i = mesh->mFaces[f].mIndices;
+                // Fronts face the viewer, which is model +y for these upright models.
+                const bool front = mesh->mNormals[i[0]].y > 0.999f &&
+                                   mesh->mNormals[i[1]].y > 0.999f &&
+                                   mesh->mNormals[i[2]].y > 0.999f;
+                for (int k = 0; k < 3; ++k) {
+                    Point a = point(mesh->mVertices[i[k]]),
+                          b = point(mesh->mVertices[i[(k + 1) % 3]]);
+                    const Edge edge = a < b ? Edge{a, b} : Edge{b, a};
+                    ++uses[edge];
+                    if (front) {
+                        frontEdges.push_back(edge);
+                    }
+                }
+            }
+        }
+        ASSERT_FALSE(frontEdges.empty()) << file;
+        int open = 0;
+        for (const Edge& edge : frontEdges) {
+            open += uses[edge] == 2 ? 0 : 1;
+        }
+        EXPECT_EQ(open, 0) << file << ": front edges used once or more than twice";
+    }
+}
+
 // --- sounds and music -----------------------------------------------------------------------
 
 TEST(Assets, EffectsArePcmWavesThatSoundBriefly) {
@@ -561,9 +604,9 @@ TEST(Assets, GameInfoFitsTheInformationScreen) {
 TEST(Assets, HelpPageCoversPlayKeysGamepadModesBonusesOptionsAndFiles) {
     const std::string page = readBytes(kData + "/help.htm");
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
-    for (const char* topic : {"Keys during play", "Gamepad", "Game modes", "Bonuses",
-                              "Options menu", "Files", "scores.dat", "options.dat", "Music on/off",
-                              "</html>"}) {
+    for (const char* topic :
+         {"Keys during play", "Gamepad", "Game modes", "Bonuses", "Options menu", "Files",
+          "scores.dat", "options.dat", "Music on/off", "</html>"}) {
         EXPECT_NE(page.find(topic), std::string::npos) << topic;
     }
 }

@@ -404,14 +404,14 @@ TEST_F(KubrolaApplicationTest, FullscreenRebuildsTheSceneAndKeepsTheArrowCursor)
         app->frame();
         QCoreApplication::processEvents();
     }
-    // The switch released and made again the six plane buffers and the rectangle buffer
-    // (once per size change the switch brings).
+    // The switch released and made again the buffers of the six planes' bands and the rectangle
+    // buffer (once per size change the switch brings).
     int releasedVertexBuffers = 0;
     for (const RecordedCall& call : device.callsOf(CallKind::Release)) {
         releasedVertexBuffers += call.index == static_cast<int>(ResourceKind::VertexBuffer);
     }
     const auto created = device.callsOf(CallKind::CreateVertexBuffer).size();
-    EXPECT_EQ(created % 7, 0u);
+    EXPECT_EQ(created % (6 * kMostPlaneBands + 1), 0u);
     EXPECT_EQ(static_cast<std::size_t>(releasedVertexBuffers), created);
     EXPECT_TRUE(app->windowVisible());
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -178,7 +179,8 @@ TEST_F(SceneTest, RestoreSetsCameraLightsAndBuffers) {
     const Vector3 d = lights[0].light.direction;
     EXPECT_NEAR(d.x, -1.0f / std::sqrt(3.0f), 1e-5f);
     EXPECT_NEAR(d.z, 1.0f / std::sqrt(3.0f), 1e-5f);
-    EXPECT_EQ(wide.callsOf(CallKind::CreateVertexBuffer).size(), 7u);
+    // A buffer per band of each of the six planes, and the rectangle's.
+    EXPECT_EQ(wide.callsOf(CallKind::CreateVertexBuffer).size(), 6u * kMostPlaneBands + 1u);
     EXPECT_EQ(wide.callsOf(CallKind::CreateIndexBuffer).size(), 6u);
     const auto indices = wide.callsOf(CallKind::WriteIndices);
     ASSERT_FALSE(indices.empty());
@@ -272,9 +274,9 @@ TEST_F(SceneTest, MovingBackdropScrollsAndKeepsPointMipsAfterwards) {
     EXPECT_FLOAT_EQ(scene.upperPlane(1).scrollOffset, 1.1f);
     EXPECT_FLOAT_EQ(scene.upperPlane(0).scrollOffset, 0.0f);
     const auto draws = device.callsOf(CallKind::DrawIndexedTriangles);
-    ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].texture, texture("back_up_2.bmp"));
-    EXPECT_EQ(draws[1].texture, texture("back_down_2.bmp"));
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws.front().texture, texture("back_up_2.bmp"));
+    EXPECT_EQ(draws.back().texture, texture("back_down_2.bmp"));
     const Vector3 upper = origin(draws[0].world);
     EXPECT_NEAR(upper.y, 5.0f, 1e-4f);
     EXPECT_NEAR(upper.z, 40.0f, 1e-4f);
@@ -282,6 +284,53 @@ TEST_F(SceneTest, MovingBackdropScrollsAndKeepsPointMipsAfterwards) {
     ASSERT_FALSE(filters.empty());
     EXPECT_EQ(filters.back().index, static_cast<int>(FilterKind::Mip));
     EXPECT_EQ(filters.back().value, static_cast<int>(TextureFilter::Point));
+}
+
+// Each moving plane is drawn as far as it is seen: both end just past the line where they
+// cross (world z 79.6, y -10), beyond which each lies behind the other. Nearer the camera the
+// picture is magnified and sampled without mips; only the far band reads the mip chain.
+TEST_F(SceneTest, MovingPlanesEndWhereTheyCrossAndUseMipsOnlyFarAway) {
+    screens.backdropIndex = 0;
+    render(Screen::MainMenu, 1.0f);
+    std::map<std::uint32_t, std::vector<PlaneVertex>> written;
+    TextureFilter mip = TextureFilter::None;
+    struct Band {
+        std::uint32_t texture;
+        TextureFilter mip;
+        float nearZ, farZ;
+    };
+    std::vector<Band> bands;
+    for (const RecordedCall& call : device.calls) {
+        if (call.kind == CallKind::WriteVertices && !call.planeVertices.empty()) {
+            written[call.id] = call.planeVertices;
+        } else if (call.kind == CallKind::SetTextureFilter &&
+                   call.index == static_cast<int>(FilterKind::Mip)) {
+            mip = static_cast<TextureFilter>(call.value);
+        } else if (call.kind == CallKind::DrawIndexedTriangles) {
+            const std::vector<PlaneVertex>& v = written[call.id];
+            ASSERT_EQ(v.size(), 4u);
+            const float z0 = transformCoord({v[0].x, v[0].y, v[0].z}, call.world).z;
+            const float z1 = transformCoord({v[2].x, v[2].y, v[2].z}, call.world).z;
+            bands.push_back({call.texture, mip, std::min(z0, z1), std::max(z0, z1)});
+        }
+    }
+    for (const char* file : {"back_up_1.bmp", "back_down_1.bmp"}) {
+        SCOPED_TRACE(file);
+        std::vector<Band> plane;
+        for (const Band& band : bands) {
+            if (band.texture == texture(file)) {
+                plane.push_back(band);
+            }
+        }
+        ASSERT_EQ(plane.size(), 2u);
+        std::sort(plane.begin(), plane.end(),
+                  [](const Band& a, const Band& b) { return a.nearZ < b.nearZ; });
+        EXPECT_EQ(plane[0].mip, TextureFilter::None);
+        EXPECT_EQ(plane[1].mip, TextureFilter::Linear);
+        EXPECT_NEAR(plane[0].farZ, plane[1].nearZ, 1e-3f);
+        EXPECT_GT(plane[1].farZ, 79.6f);
+        EXPECT_LT(plane[1].farZ, 82.0f);
+    }
 }
 
 TEST_F(SceneTest, CursorRowGetsTheSpinningCubePair) {

@@ -178,6 +178,8 @@ public:
     // Loads a BMP (or any picture Qt reads) at its own size with a full mip chain. Empty on
     // failure.
     virtual Texture loadTexture(const std::string& path) = 0;
+    // The pixel size of a loaded picture; false for an empty or released handle.
+    virtual bool textureSize(const Texture& texture, int& width, int& height) const = 0;
 
     // A hint: the pictures and .x meshes at paths (and the pictures the meshes name, found in
     // textureFolder) are about to be loaded, in this order; a device may read them ahead on

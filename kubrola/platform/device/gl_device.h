@@ -38,6 +38,7 @@ public:
     void setTextureFilter(int stage, FilterKind kind, TextureFilter filter) override;
     void setTexture(int stage, const Texture* texture) override;
     Texture loadTexture(const std::string& path) override;
+    bool textureSize(const Texture& texture, int& width, int& height) const override;
     void readAhead(const std::vector<std::string>& paths,
                    const std::string& textureFolder) override;
     void endReadAhead() override;

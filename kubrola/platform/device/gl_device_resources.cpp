@@ -85,8 +85,19 @@ Texture GlDevice::loadTexture(const std::string& path) {
         return Texture{};
     }
     const std::uint32_t id = state_->newId();
-    state_->textures.emplace(id, GlTexture{name});
+    state_->textures.emplace(id,
+                             GlTexture{name, picture.levels[0].width, picture.levels[0].height});
     return Texture{this, id};
+}
+
+bool GlDevice::textureSize(const Texture& texture, int& width, int& height) const {
+    const auto found = state_->textures.find(texture.id());
+    if (!texture || found == state_->textures.end()) {
+        return false;
+    }
+    width = found->second.width;
+    height = found->second.height;
+    return true;
 }
 
 Mesh GlDevice::loadMesh(const std::string& path, std::vector<MeshSubset>& subsets) {

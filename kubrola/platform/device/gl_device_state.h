@@ -19,6 +19,8 @@
 
 struct GlTexture {
     GLuint name = 0;
+    int width = 0;
+    int height = 0;
 };
 
 struct GlVertexBuffer {

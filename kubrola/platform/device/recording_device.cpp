@@ -168,6 +168,15 @@ Texture RecordingDevice::loadTexture(const std::string& path) {
     return Texture{this, id};
 }
 
+bool RecordingDevice::textureSize(const Texture& texture, int& width, int& height) const {
+    if (!texture) {
+        return false;
+    }
+    width = pictureWidth;
+    height = pictureHeight;
+    return true;
+}
+
 VertexBuffer RecordingDevice::createVertexBuffer(VertexFormat format, int vertexCount) {
     const std::uint32_t id = newId();
     RecordedCall& call = record(CallKind::CreateVertexBuffer);

@@ -90,6 +90,9 @@ public:
     std::vector<MeshSubset> meshSubsets{MeshSubset{}};
     std::vector<std::pair<std::string, std::vector<MeshSubset>>> subsetsByPath;
     int failTransformAt = 0;
+    // The size every loaded picture reports.
+    int pictureWidth = 256;
+    int pictureHeight = 256;
     bool recording = true;
 
     // Calls of one kind, in order.
@@ -117,6 +120,7 @@ public:
     void setTextureFilter(int stage, FilterKind kind, TextureFilter filter) override;
     void setTexture(int stage, const Texture* texture) override;
     Texture loadTexture(const std::string& path) override;
+    bool textureSize(const Texture& texture, int& width, int& height) const override;
     void readAhead(const std::vector<std::string>& paths,
                    const std::string& textureFolder) override;
     void endReadAhead() override;
