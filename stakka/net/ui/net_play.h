@@ -1,8 +1,8 @@
 #pragma once
 // Network play inside the window: owns the NetSession of the view's Game and hands the
-// endpoint threads' notices to the user-interface thread (a queue of its own, woken by a Qt
-// event), so the game is only ever touched there; passes the session's news on to the status
-// bar.
+// endpoint threads' notices to the user-interface thread (a queue of its own, woken through a
+// pipe that a Qt socket notifier watches), so the game is only ever touched there; passes the
+// session's news on to the status bar.
 
 #include <QEvent>
 #include <QObject>
@@ -11,8 +11,11 @@
 #include <mutex>
 
 #include "engine/game.h"
+#include "net/descriptor.h"
 #include "net/net_events.h"
 #include "net/net_session.h"
+
+class QSocketNotifier;
 
 class CNetPlay : public QObject, private NetEvents {
     Q_OBJECT
@@ -55,11 +58,17 @@ private:
     void PostData(int message) override;
     void PostNetworkState(int connected, int role) override;
     void Post(const Notice& notice);
+    // Hands the oldest waiting notice to the session; false when none waits.
+    bool HandleOneNotice();
+    // The wake-up pipe has bytes: every waiting notice, oldest first.
+    void HandleWaitingNotices();
     // Passes on the session's news for the status bar, if there is any.
     void EmitStatusNotice();
 
     // Before the session, so that they outlive its endpoint threads.
     std::mutex notices_lock_;  // guards notices_
     std::deque<Notice> notices_;
+    Pipe wake_;  // an endpoint thread writes a byte per notice; the UI thread reads them
+    std::unique_ptr<QSocketNotifier> wake_notifier_;
     std::unique_ptr<NetSession> session_;
 };
