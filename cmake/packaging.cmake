@@ -32,7 +32,7 @@ to clear them before the well overflows.
 .
 Three modes, a gold star and a bomb that clears the well, levels that rise
 with playing time, a high-score table per mode, moving backdrops, sound
-effects and MIDI music. Played from the keyboard, windowed or fullscreen.")
+effects and MIDI music. Played from the keyboard or a gamepad, windowed or fullscreen.")
 
 set(CPACK_DEBIAN_STAKKA_PACKAGE_NAME stakka)
 set(CPACK_COMPONENT_STAKKA_DESCRIPTION
@@ -43,6 +43,6 @@ a tool bar and a status bar, in a well ten columns wide and twenty rows deep.
 It plays a single game, two players side by side on one keyboard, or two
 computers over TCP, each mirroring the other's well, with penalty rows for
 the opponent. Play aids, speed schedules, levels, backdrop pictures,
-configurable keys, a high-score table and win counters.")
+configurable keys, gamepads, a high-score table and win counters.")
 
 include(CPack)
