@@ -32,7 +32,8 @@ to clear them before the well overflows.
 .
 Three modes, a gold star and a bomb that clears the well, levels that rise
 with playing time, a high-score table per mode, moving backdrops, sound
-effects and MIDI music. Played from the keyboard or a gamepad, windowed or fullscreen.")
+effects and MIDI music. Played from the keyboard or a gamepad, windowed or
+fullscreen.")
 
 set(CPACK_DEBIAN_STAKKA_PACKAGE_NAME stakka)
 set(CPACK_COMPONENT_STAKKA_DESCRIPTION
